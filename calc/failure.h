@@ -1,0 +1,30 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace kelmora {
+
+// The one failure type of the program. Whatever goes wrong in a command is thrown as a
+// Failure and caught by the command dispatcher, which shows its message in the error box.
+class Failure : public std::exception {
+public:
+    explicit Failure(std::u16string message);
+
+    const std::u16string& message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    std::u16string message_;
+    std::string utf8_;
+};
+
+// The messages a calculation can fail with; the texts are the run-time's own, in English.
+namespace failures {
+Failure notANumber(std::u16string_view text);
+Failure divisionByZero();
+Failure invalidOperation();
+Failure overflow();
+} // namespace failures
+
+} // namespace kelmora

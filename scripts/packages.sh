@@ -1,0 +1,34 @@
+# Debian 12 packages the scripts need, and a function that installs the missing ones.
+# Sourced by scripts/run and scripts/test.
+
+KELMORA_RUN_PACKAGES=(
+    cmake g++ make pkg-config
+    qt6-base-dev libgl-dev libjpeg62-turbo-dev
+    libgtest-dev libbenchmark-dev
+    fonts-arphic-uming
+)
+KELMORA_TEST_PACKAGES=(
+    "${KELMORA_RUN_PACKAGES[@]}"
+    clang libclang-rt-14-dev
+    xvfb xauth xclip xdotool x11-utils
+)
+
+# ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Some packages are missing. Install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        return 1
+    fi
+}
