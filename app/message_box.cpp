@@ -1,0 +1,121 @@
+#include "message_box.h"
+
+#include "title.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kelmora {
+
+namespace {
+const QString kSeparatorLine(27, u'-');
+const QString kLineEnd = QStringLiteral("\r\n");
+} // namespace
+
+MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      textLabel_(new QLabel(this)), okButton_(new QPushButton(QStringLiteral("OK"), this)) {
+    setWindowTitle(applicationTitle());
+    setWindowModality(Qt::ApplicationModal);
+
+    textLabel_->setTextFormat(Qt::PlainText);
+    textLabel_->setText(text);
+    textLabel_->setWordWrap(true);
+    textLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
+    // As wide as the text needs, up to half the screen; only longer text wraps.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int widest = screen->availableGeometry().width() / 2;
+    const QRect wrapped = textLabel_->fontMetrics().boundingRect(
+        QRect(0, 0, widest, QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
+    textLabel_->setMinimumWidth(std::min(wrapped.width(), widest));
+    textLabel_->setMaximumWidth(widest);
+
+    okButton_->setDefault(true);
+    okButton_->setAutoDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* message = new QHBoxLayout;
+    message->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
+    if (kind == Kind::Error) {
+        auto* icon = new QLabel(this);
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon->setPixmap(
+            style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(size, size));
+        icon->setAlignment(Qt::AlignTop);
+        message->addWidget(icon);
+    }
+    message->addWidget(textLabel_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton_);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(message);
+    layout->addLayout(buttons);
+}
+
+QString MessageBox::text() const {
+    return textLabel_->text();
+}
+
+QString MessageBox::clipboardText() const {
+    QString buttonCaptions = okButton_->text().remove(u'&') + QStringLiteral("   ");
+    QString copied;
+    for (const QString& line : {kSeparatorLine, windowTitle(), kSeparatorLine, text(),
+                                kSeparatorLine, buttonCaptions, kSeparatorLine})
+        copied += line + kLineEnd;
+    return copied;
+}
+
+void MessageBox::keyPressEvent(QKeyEvent* event) {
+    // Esc is handled by QDialog (reject); Enter by the default button.
+    if (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier) {
+        QApplication::beep();
+        emit bellRung();
+        QGuiApplication::clipboard()->setText(clipboardText());
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MessageBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred on the screen, not on the window that opened it.
+    const QRect screen = this->screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen.center());
+    move(frame.topLeft());
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void showInformation(QWidget* parent, const QString& text) {
+    MessageBox box(MessageBox::Kind::Information, text, parent);
+    box.exec();
+}
+
+void showError(QWidget* parent, const QString& message) {
+    MessageBox box(MessageBox::Kind::Error, errorText(message), parent);
+    box.exec();
+}
+
+QString errorText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+} // namespace kelmora

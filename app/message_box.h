@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace kelmora {
+
+// The program's two boxes: the information box (results and notices, no icon) and the error
+// box (a failed command, with the stop icon). Both are captioned with the application title,
+// show their text as plain text, have one "OK" button for Enter, Esc and click, and put
+// themselves on the clipboard on Ctrl+C.
+class MessageBox : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Information, Error };
+
+    MessageBox(Kind kind, const QString& text, QWidget* parent = nullptr);
+
+    QString text() const;
+    QPushButton* okButton() const { return okButton_; }
+
+    // What Ctrl+C puts on the clipboard.
+    QString clipboardText() const;
+
+signals:
+    // Rung on Ctrl+C, beside the system beep (which not every platform can sound).
+    void bellRung();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* textLabel_;
+    QPushButton* okButton_;
+};
+
+// Shows the information box and returns when it is dismissed.
+void showInformation(QWidget* parent, const QString& text);
+
+// Shows a failure's message in the error box and returns when it is dismissed.
+void showError(QWidget* parent, const QString& message);
+
+// The error box's text for a failure message: a full stop is added unless the message is empty
+// or ends in "." or a character that sorts before it.
+QString errorText(const QString& message);
+
+} // namespace kelmora

@@ -1,0 +1,171 @@
+// The information and error boxes: caption, text, button, keys and the Ctrl+C copy.
+
+#include "app/dispatcher.h"
+#include "app/message_box.h"
+#include "app/title.h"
+#include "calc/failure.h"
+#include "support/modal_guard.h"
+#include "support/qt_printing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kelmora {
+namespace {
+
+// Opens a box of the given kind, lets `act` work on it while it is open, and tells how it
+// ended.
+int runBox(MessageBox::Kind kind, const QString& text,
+           const std::function<void(MessageBox*)>& act) {
+    MessageBox box(kind, text);
+    test::handleNextModal([&](QWidget* modal) {
+        EXPECT_EQ(modal, &box);
+        act(&box);
+    });
+    const int result = box.exec();
+    EXPECT_FALSE(test::modalHandlerPending());
+    return result;
+}
+
+QList<QLabel*> iconLabels(MessageBox* box) {
+    QList<QLabel*> icons;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            icons << label;
+    return icons;
+}
+
+TEST(InformationBox, CaptionTextAndOneOkButton) {
+    runBox(MessageBox::Kind::Information, QStringLiteral("计算电流为：30.39（A）！"),
+           [](MessageBox* box) {
+               EXPECT_EQ(box->windowTitle(), applicationTitle());
+               EXPECT_EQ(box->windowTitle(), QStringLiteral("gui_tests"));
+               EXPECT_EQ(box->text(), QStringLiteral("计算电流为：30.39（A）！"));
+               EXPECT_TRUE(iconLabels(box).isEmpty()) << "the information box shows no icon";
+               const auto buttons = box->findChildren<QPushButton*>();
+               ASSERT_EQ(buttons.size(), 1);
+               EXPECT_EQ(buttons.front()->text(), QStringLiteral("OK"));
+               EXPECT_TRUE(buttons.front()->isDefault());
+               EXPECT_TRUE(box->isModal());
+               EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+               box->accept();
+           });
+}
+
+TEST(InformationBox, EnterEscAndClickCloseIt) {
+    const std::function<void(MessageBox*)> closers[] = {
+        [](MessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+        [](MessageBox* box) { QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier); },
+        [](MessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](MessageBox* box) { QTest::mouseClick(box->okButton(), Qt::LeftButton); },
+    };
+    for (const auto& close : closers) {
+        bool stillOpenAfterwards = true;
+        runBox(MessageBox::Kind::Information, QStringLiteral("x"), [&](MessageBox* box) {
+            close(box);
+            stillOpenAfterwards = box->isVisible();
+        });
+        EXPECT_FALSE(stillOpenAfterwards);
+    }
+}
+
+TEST(InformationBox, ShowsMarkupAndFormatCharactersAsTyped) {
+    for (const QString& text :
+         {QStringLiteral("<b>x</b>"), QStringLiteral("<img src=\"/etc/x.png\">"),
+          QStringLiteral("%s%n &amp; &x"), QStringLiteral("a\r\nb")}) {
+        runBox(MessageBox::Kind::Information, text, [&](MessageBox* box) {
+            const auto labels = box->findChildren<QLabel*>();
+            ASSERT_EQ(labels.size(), 1);
+            EXPECT_EQ(labels.front()->textFormat(), Qt::PlainText);
+            EXPECT_EQ(labels.front()->text(), text);
+            box->accept();
+        });
+    }
+}
+
+TEST(InformationBox, CentredOnTheScreenAndWrappedWithinHalfItsWidth) {
+    const QString longText = QStringLiteral("word ").repeated(400);
+    runBox(MessageBox::Kind::Information, longText, [](MessageBox* box) {
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(std::abs(box->frameGeometry().center().x() - screen.center().x()), 1);
+        EXPECT_LE(std::abs(box->frameGeometry().center().y() - screen.center().y()), 1);
+        const auto* label = box->findChild<QLabel*>();
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_LE(label->width(), screen.width() / 2);
+        box->accept();
+    });
+}
+
+TEST(Boxes, CtrlCBeepsAndCopiesTheBox) {
+    const QString expected = QStringLiteral("---------------------------\r\n"
+                                            "gui_tests\r\n"
+                                            "---------------------------\r\n"
+                                            "计算电流为：30.39（A）！\r\n"
+                                            "---------------------------\r\n"
+                                            "OK   \r\n"
+                                            "---------------------------\r\n");
+    QGuiApplication::clipboard()->clear();
+    runBox(MessageBox::Kind::Information, QStringLiteral("计算电流为：30.39（A）！"),
+           [&](MessageBox* box) {
+               QSignalSpy bell(box, &MessageBox::bellRung);
+               QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+               EXPECT_EQ(bell.count(), 1);
+               EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+               EXPECT_TRUE(box->isVisible()) << "copying leaves the box open";
+               box->accept();
+           });
+}
+
+TEST(Boxes, OnlyPlainCtrlCCopies) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    runBox(MessageBox::Kind::Error, QStringLiteral("x"), [](MessageBox* box) {
+        QSignalSpy bell(box, &MessageBox::bellRung);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(box, Qt::Key_C);
+        EXPECT_EQ(bell.count(), 0);
+        box->accept();
+    });
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST(ErrorBox, StopIconAndTheErrorCopiedTheSameWay) {
+    runBox(MessageBox::Kind::Error, QStringLiteral("Floating point overflow."),
+           [](MessageBox* box) {
+               EXPECT_EQ(iconLabels(box).size(), 1);
+               EXPECT_EQ(box->windowTitle(), applicationTitle());
+               EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+               QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+               EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral(
+                   "\r\nFloating point overflow.\r\n---------------------------\r\nOK   \r\n")));
+               box->accept();
+           });
+}
+
+TEST(Dispatcher, ShowsAFailureWithAFullStopAndCarriesOn) {
+    QString shown;
+    test::handleNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<MessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    dispatchCommand(nullptr, [] { throw failures::divisionByZero(); });
+    EXPECT_EQ(shown, QStringLiteral("Floating point division by zero."));
+}
+
+TEST(Dispatcher, ACommandThatSucceedsShowsNoBox) {
+    bool ran = false;
+    dispatchCommand(nullptr, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace kelmora

@@ -1,0 +1,354 @@
+// The main window: its layout at start-up and its seven commands, driven as a user would.
+
+#include "app/decimal_separator.h"
+#include "app/message_box.h"
+#include "support/modal_guard.h"
+#include "support/qt_printing.h"
+#include "window/menu_bar.h"
+#include "window/picture.h"
+#include "window/tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kelmora {
+namespace {
+
+class Form : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        activate();
+    }
+
+    // A closed box leaves the window inactive on the offscreen platform.
+    void activate() {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Runs `command` and returns the text of the box it opens, closing the box with OK.
+    QString boxTextOf(const std::function<void()>& command) {
+        QString text = QStringLiteral("<no box>");
+        test::handleNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<MessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            QTest::mouseClick(box->okButton(), Qt::LeftButton);
+        });
+        command();
+        EXPECT_FALSE(test::modalHandlerPending()) << "no box was opened";
+        return text;
+    }
+
+    QString calculate() {
+        return boxTextOf([this] { form->N3->trigger(); });
+    }
+
+    void setTexts(const QString& kx, const QString& cosPhi, const QString& va, const QString& pe) {
+        form->Edit1->setText(kx);
+        form->Edit2->setText(cosPhi);
+        form->Edit3->setText(va);
+        form->Edit4->setText(pe);
+    }
+
+    QList<QLabel*> captions() const {
+        return {form->Label1, form->Label2, form->Label3, form->Label4};
+    }
+    QList<QLineEdit*> entries() const {
+        return {form->Edit1, form->Edit2, form->Edit3, form->Edit4};
+    }
+    QList<QAction*> commands() const {
+        return {form->g1, form->h1, form->n1, form->N11, form->N2, form->N3, form->N4};
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form, StartsWithOnlyThePictureAndTheMenuBar) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelmora"));
+    EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
+    EXPECT_TRUE(form->Image1->isVisible());
+    EXPECT_TRUE(form->MainMenu1->isVisible());
+    for (QWidget* control : captions())
+        EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
+    for (QWidget* control : entries())
+        EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
+}
+
+TEST_F(Form, Geometry) {
+    EXPECT_EQ(form->pos(), QPoint(253, 135));
+    EXPECT_EQ(form->clientArea()->size(), QSize(399, 223));
+    EXPECT_EQ(form->clientArea()->y(), form->MainMenu1->geometry().bottom() + 1);
+    EXPECT_EQ(form->Image1->geometry(), form->clientArea()->rect());
+    EXPECT_EQ(form->minimumSize(), QSize(0, 0));
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(Form, FieldPairs) {
+    const struct {
+        const char* caption;
+        QPoint captionAt;
+        QRect entry;
+        const char* text;
+    } pairs[] = {
+        {"需用系数  Kx", {10, 33}, {105, 30, 75, 28}, "0.9"},
+        {"功率因数cosφ", {10, 72}, {105, 69, 75, 28}, "0.9"},
+        {"三相电压  Va", {10, 112}, {105, 109, 75, 28}, "658.1793"},
+        {"额定功率  Pe", {10, 152}, {105, 149, 75, 28}, "20000"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        QLabel* caption = captions()[i];
+        QLineEdit* entry = entries()[i];
+        EXPECT_EQ(caption->objectName(), QStringLiteral("Label%1").arg(i + 1));
+        EXPECT_EQ(entry->objectName(), QStringLiteral("Edit%1").arg(i + 1));
+        EXPECT_EQ(caption->text(), QString::fromUtf8(pairs[i].caption));
+        EXPECT_EQ(caption->pos(), pairs[i].captionAt);
+        EXPECT_EQ(caption->size(), caption->sizeHint()) << "a caption sizes itself to its text";
+        EXPECT_EQ(caption->alignment(), Qt::AlignCenter);
+        EXPECT_TRUE(caption->autoFillBackground());
+        EXPECT_EQ(caption->palette().color(QPalette::Window), QColor(0, 255, 0));
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_TRUE(caption->font().bold());
+        EXPECT_EQ(caption->font().pixelSize(), 14);
+        EXPECT_EQ(caption->font().family(), QStringLiteral("宋体"));
+
+        EXPECT_EQ(entry->geometry(), pairs[i].entry);
+        EXPECT_EQ(entry->text(), QString::fromUtf8(pairs[i].text));
+        EXPECT_TRUE(entry->hasFrame());
+        EXPECT_FALSE(entry->isReadOnly());
+        EXPECT_EQ(entry->palette().color(QPalette::Base), QColor(0, 128, 0));
+        EXPECT_EQ(entry->palette().color(QPalette::Text), QColor(Qt::white));
+        EXPECT_FALSE(entry->font().bold());
+        EXPECT_EQ(entry->font().pixelSize(), 14);
+    }
+}
+
+TEST_F(Form, SongFaceStandsInForSimSunWithPhi) {
+    const QFontInfo used(form->Label2->font());
+    EXPECT_TRUE(used.family().contains(QStringLiteral("UMing"))) << used.family().toStdString();
+    EXPECT_TRUE(QFontMetrics(form->Label2->font()).inFont(QChar(0x03C6)));
+    EXPECT_TRUE(QFontMetrics(form->Label2->font()).inFont(QChar(0x8BA1)));
+}
+
+TEST_F(Form, DrawingOrderIsPictureCaptionsEntries) {
+    const QObjectList children = form->clientArea()->children();
+    const auto at = [&](QObject* child) { return children.indexOf(child); };
+    for (QLabel* caption : captions())
+        EXPECT_LT(at(form->Image1), at(caption));
+    for (QLineEdit* entry : entries())
+        for (QLabel* caption : captions())
+            EXPECT_LT(at(caption), at(entry));
+}
+
+TEST_F(Form, RevealShowsExactlyTheChosenPairs) {
+    const struct {
+        QAction* TForm1::*command;
+        int pair;
+    } order[] = {
+        {&TForm1::n1, 2}, {&TForm1::g1, 0}, {&TForm1::n1, 2}, {&TForm1::N11, 3}, {&TForm1::h1, 1}};
+    std::array<bool, 4> shown{};
+    for (const auto& step : order) {
+        (form.get()->*step.command)->trigger();
+        shown[step.pair] = true;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(captions()[i]->isVisible(), shown[i]) << i;
+            EXPECT_EQ(entries()[i]->isVisible(), shown[i]) << i;
+        }
+    }
+}
+
+TEST_F(Form, RevealKeepsTextAndFocus) {
+    form->Edit3->setText(QStringLiteral("380"));
+    form->g1->trigger();
+    form->Edit1->setFocus();
+    form->n1->trigger();
+    form->n1->trigger();
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("380"));
+    EXPECT_TRUE(form->Edit1->hasFocus());
+}
+
+TEST_F(Form, TabMovesAmongVisibleEntriesInOrder) {
+    form->N11->trigger();
+    form->g1->trigger();
+    form->Edit1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+}
+
+TEST_F(Form, CalculatesFromTheHiddenDefaults) {
+    EXPECT_EQ(calculate(), QStringLiteral("计算电流为：30.39（A）！"));
+    form->g1->trigger();
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("0.9")) << "revealing shows what was read";
+}
+
+TEST_F(Form, CalculationResultsAndFailures) {
+    const struct {
+        const char *kx, *cosPhi, *va, *pe, *box;
+    } cases[] = {
+        {"1", "0.8", "658.1793", "20000", "计算电流为：37.98（A）！"},
+        {"0.7", "0.85", "380", "15000", "计算电流为：32.51（A）！"},
+        {"2", "0.9", "658.1793", "20000", "数据有问题！"},
+        {"0.5", "1", "1", "1e20", "计算电流为：5E19（A）！"},
+        {"0.9", "0.9", "0", "20000", "Floating point division by zero."},
+        {"0.9", "0.9", "0", "0", "Invalid floating point operation."},
+        {"0.9", "0.9", "658.1793", "1e500", "Floating point overflow."},
+        {"0.9", "1e-300", "1e-300", "1e300", "Floating point overflow."},
+        {"", "0.9", "658.1793", "20000", "'' is not a valid floating point value."},
+        {"5", "0.9", "658.1793", "20 kW", "'20 kW' is not a valid floating point value."},
+        {"0.9", "<b>x</b>", "658.1793", "20000", "'<b>x</b>' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        setTexts(QString::fromUtf8(c.kx), QString::fromUtf8(c.cosPhi), QString::fromUtf8(c.va),
+                 QString::fromUtf8(c.pe));
+        EXPECT_EQ(calculate(), QString::fromUtf8(c.box));
+        EXPECT_EQ(form->Edit4->text(), QString::fromUtf8(c.pe)) << "texts are kept";
+    }
+}
+
+TEST_F(Form, SameCommandAfterAnErrorBoxBehavesTheSame) {
+    form->Edit3->setText(QStringLiteral("0"));
+    EXPECT_EQ(calculate(), QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(calculate(), QStringLiteral("Floating point division by zero."));
+    form->Edit3->setText(QStringLiteral("658.1793"));
+    EXPECT_EQ(calculate(), QStringLiteral("计算电流为：30.39（A）！"));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Form, EntriesHaveNoLengthLimit) {
+    const QString longText(100000, u'7');
+    form->Edit1->setText(longText);
+    EXPECT_EQ(form->Edit1->text().size(), longText.size());
+}
+
+TEST_F(Form, HelpShowsContactAndDate) {
+    const QString help = boxTextOf([this] { form->N2->trigger(); });
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+@\\S+ \\d{4}年\\d{1,2}月\\d{1,2}日$"))
+                    .match(help)
+                    .hasMatch())
+        << help.toStdString();
+}
+
+TEST_F(Form, ExitEndsTheEventLoopWithCodeZero) {
+    QTimer::singleShot(0, form.get(), [this] { form->N4->trigger(); });
+    QTimer::singleShot(5000, qApp, [] { QApplication::exit(99); }); // never hang on a failure
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form, EveryCommandStaysVisibleInTheMenuBar) {
+    for (int width : {399, 250, 800}) {
+        form->resize(width, form->height());
+        QApplication::processEvents();
+        for (QAction* command : commands()) {
+            const QRect item = form->MainMenu1->actionGeometry(command);
+            EXPECT_FALSE(item.isEmpty()) << command->objectName().toStdString();
+            EXPECT_TRUE(form->MainMenu1->rect().contains(item))
+                << width << " " << command->objectName().toStdString();
+        }
+        EXPECT_EQ(form->clientArea()->y(), form->MainMenu1->height());
+        EXPECT_EQ(form->Image1->size(), form->clientArea()->size());
+    }
+}
+
+TEST_F(Form, MenuCaptionsCarryTheirAccessKeys) {
+    const char* expected[] = {"需用系数(&T)", "功率因数(&U)", "三相电压(&V)", "额定功率(&W)",
+                              "帮助(&X)",     "计算电流(&Y)", "退出(&Z)"};
+    const char* names[] = {"g1", "h1", "n1", "N11", "N2", "N3", "N4"};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(commands()[i]->text(), QString::fromUtf8(expected[i]));
+        EXPECT_EQ(commands()[i]->objectName(), QString::fromUtf8(names[i]));
+        EXPECT_TRUE(commands()[i]->shortcut().isEmpty()) << "no keyboard shortcut beyond Alt";
+    }
+    EXPECT_EQ(form->MainMenu1->actions(), commands());
+}
+
+TEST_F(Form, AltLetterRunsEachCommand) {
+    form->g1->trigger();
+    form->Edit1->setFocus();
+    const struct {
+        Qt::Key key;
+        QLineEdit* revealed;
+    } reveals[] = {{Qt::Key_U, form->Edit2}, {Qt::Key_V, form->Edit3}, {Qt::Key_W, form->Edit4}};
+    for (const auto& reveal : reveals) {
+        QTest::keyClick(form->Edit1, reveal.key, Qt::AltModifier);
+        EXPECT_TRUE(reveal.revealed->isVisible()) << reveal.key;
+    }
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("0.9")) << "the letters are not typed";
+    const auto altKey = [this](Qt::Key key) {
+        return [this, key] { QTest::keyClick(form->Edit1, key, Qt::AltModifier); };
+    };
+    EXPECT_TRUE(boxTextOf(altKey(Qt::Key_X)).contains(u'@'));
+    activate();
+    EXPECT_EQ(boxTextOf(altKey(Qt::Key_Y)), QStringLiteral("计算电流为：30.39（A）！"));
+    activate();
+    altKey(Qt::Key_Z)();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form, ClickingAMenuItemRunsItsCommand) {
+    QTest::mouseClick(form->MainMenu1, Qt::LeftButton, {},
+                      form->MainMenu1->actionGeometry(form->h1).center());
+    EXPECT_TRUE(form->Edit2->isVisible());
+    EXPECT_EQ(boxTextOf([this] {
+                  QTest::mouseClick(form->MainMenu1, Qt::LeftButton, {},
+                                    form->MainMenu1->actionGeometry(form->N3).center());
+              }),
+              QStringLiteral("计算电流为：30.39（A）！"));
+}
+
+// Switches the user's locale for one test and tells the application, as a settings change does.
+class CommaLocale : public Form {
+protected:
+    void SetUp() override {
+        saved = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(qApp, &change);
+        Form::SetUp();
+    }
+    void TearDown() override {
+        Form::TearDown();
+        if (saved.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", saved);
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(qApp, &change);
+    }
+    QByteArray saved;
+};
+
+TEST_F(CommaLocale, UntouchedDefaultsFailOnTheFirstEntry) {
+    ASSERT_EQ(decimalSeparator(), u',');
+    EXPECT_EQ(calculate(), QStringLiteral("'0.9' is not a valid floating point value."));
+}
+
+TEST_F(CommaLocale, TextsTypedWithCommasReadAndWriteWithCommas) {
+    setTexts(QStringLiteral("0,9"), QStringLiteral("0,9"), QStringLiteral("658,1793"),
+             QStringLiteral("20000"));
+    EXPECT_EQ(calculate(), QStringLiteral("计算电流为：30,39（A）！"));
+}
+
+} // namespace
+} // namespace kelmora

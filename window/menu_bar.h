@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QShortcut;
+class QStyleOptionMenuItem;
+
+namespace kelmora {
+
+// A menu bar of top-level commands (no drop-downs) that wraps its items onto further rows when
+// it is too narrow for one, so that every command stays visible. Qt's own menu bar hides what
+// does not fit behind an extension button instead.
+//
+// Items are the QActions added with QWidget::addAction(), shown by their text; the character
+// after '&' is the item's access key. An item is chosen by a click, by Alt and its access key
+// anywhere in the window, or from the keyboard after Alt or F10 (Left and Right move, Return
+// chooses, Esc leaves). Choosing an item calls QAction::trigger(). Hidden actions are left out;
+// disabled ones are shown disabled and cannot be chosen.
+//
+// Install it with QLayout::setMenuBar(), which gives it the height it needs for the window's
+// width.
+class MenuBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit MenuBar(QWidget* parent = nullptr);
+
+    // Where the item of `action` is, in this bar's coordinates; empty if it is not shown.
+    QRect actionGeometry(QAction* action) const;
+    // The shown item at `position`, or null.
+    QAction* actionAt(QPoint position) const;
+    // The item under the mouse or the keyboard highlight, or null.
+    QAction* activeAction() const { return highlighted_; }
+
+    // Runs the item's command as a click on it would. Does nothing for an action that is not
+    // one of this bar's shown, enabled items.
+    void chooseItem(QAction* action);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;        // every item on one row
+    QSize minimumSizeHint() const override; // one row high, and no width of its own
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    struct Placement {
+        QAction* action;
+        QRect rect;
+    };
+    // The items laid out for one bar width, and the bar size that holds them.
+    struct Arrangement {
+        int width;
+        std::vector<Placement> placements;
+        QSize size;
+    };
+
+    Arrangement arrange(int width) const;
+    const Arrangement& arrangement() const;
+    void relayout();
+    QStyleOptionMenuItem itemOption(QAction* action) const;
+    bool isChoosable(QAction* action) const;
+    QAction* choosableNeighbour(QAction* from, int step) const;
+    void setHighlighted(QAction* action);
+    void updateAccessKey(QAction* action);
+
+    void watchWindow();
+    void followAltPress(QEvent* event);
+    void enterKeyboardMode();
+    void leaveKeyboardMode();
+    void toggleKeyboardMode();
+
+    mutable std::optional<Arrangement> arrangement_;
+    QHash<QAction*, QShortcut*> accessKeys_;
+    QPointer<QAction> highlighted_;
+    QPointer<QAction> pressed_;
+    QPointer<QWidget> watchedWindow_;
+    bool altPressedAlone_ = false;
+    bool keyboardMode_ = false;
+    QPointer<QWidget> focusBeforeKeyboardMode_;
+};
+
+} // namespace kelmora

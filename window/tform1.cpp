@@ -1,0 +1,186 @@
+#include "tform1.h"
+
+#include "app/decimal_separator.h"
+#include "app/dispatcher.h"
+#include "app/message_box.h"
+#include "calc/calculation.h"
+#include "help_notice.h"
+#include "menu_bar.h"
+#include "picture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace kelmora {
+
+namespace {
+
+constexpr QPoint kFramePosition(253, 135);
+constexpr QSize kClientSize(399, 223);
+constexpr int kFontPixels = 14;
+constexpr QColor kCaptionBackground(0, 255, 0); // lime
+constexpr QColor kEntryBackground(0, 128, 0);   // green
+
+// The captions and entries ask for the SimSun face; where it is missing, a Song (Ming) face
+// with the same role stands in, one that also has the Latin letters and φ.
+void substituteSongFaces() {
+    const QStringList songFaces = {
+        QStringLiteral("AR PL UMing CN"),   QStringLiteral("AR PL UMing TW"),
+        QStringLiteral("AR PL UMing HK"),   QStringLiteral("Noto Serif CJK SC"),
+        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")};
+    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
+}
+
+QFont songFont(bool bold) {
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(kFontPixels);
+    font.setBold(bold);
+    return font;
+}
+
+QByteArray storedPicture() {
+    QFile file(QStringLiteral(":/rose.jpg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::u16string_view view(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// Reveals a field pair: its entry, then its caption. Nothing else changes.
+void reveal(QLineEdit* entry, QLabel* caption) {
+    entry->show();
+    caption->show();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    static const bool substituted = (substituteSongFaces(), true);
+    Q_UNUSED(substituted);
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kelmora"));
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    setAutoFillBackground(true);
+
+    MainMenu1 = new MenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    clientArea_ = new QWidget(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint); // the window has no minimum size
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(clientArea_);
+
+    // Children are drawn in the order they are made: picture, captions, entries.
+    Image1 = new Picture(storedPicture(), clientArea_);
+    Image1->setObjectName(QStringLiteral("Image1")); // follows the client area's size itself
+
+    Label1 = makeCaption(QStringLiteral("Label1"), QStringLiteral("需用系数  Kx"), {10, 33});
+    Label2 = makeCaption(QStringLiteral("Label2"), QStringLiteral("功率因数cosφ"), {10, 72});
+    Label3 = makeCaption(QStringLiteral("Label3"), QStringLiteral("三相电压  Va"), {10, 112});
+    Label4 = makeCaption(QStringLiteral("Label4"), QStringLiteral("额定功率  Pe"), {10, 152});
+    Edit1 = makeEntry(QStringLiteral("Edit1"), QStringLiteral("0.9"), {105, 30, 75, 28});
+    Edit2 = makeEntry(QStringLiteral("Edit2"), QStringLiteral("0.9"), {105, 69, 75, 28});
+    Edit3 = makeEntry(QStringLiteral("Edit3"), QStringLiteral("658.1793"), {105, 109, 75, 28});
+    Edit4 = makeEntry(QStringLiteral("Edit4"), QStringLiteral("20000"), {105, 149, 75, 28});
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Edit4);
+
+    g1 = makeCommand(QStringLiteral("g1"), QStringLiteral("需用系数(&T)"), &TForm1::g1Click);
+    h1 = makeCommand(QStringLiteral("h1"), QStringLiteral("功率因数(&U)"), &TForm1::h1Click);
+    n1 = makeCommand(QStringLiteral("n1"), QStringLiteral("三相电压(&V)"), &TForm1::n1Click);
+    N11 = makeCommand(QStringLiteral("N11"), QStringLiteral("额定功率(&W)"), &TForm1::N11Click);
+    N2 = makeCommand(QStringLiteral("N2"), QStringLiteral("帮助(&X)"), &TForm1::N2Click);
+    N3 = makeCommand(QStringLiteral("N3"), QStringLiteral("计算电流(&Y)"), &TForm1::N3Click);
+    N4 = makeCommand(QStringLiteral("N4"), QStringLiteral("退出(&Z)"), &TForm1::N4Click);
+
+    resize(kClientSize.width(),
+           kClientSize.height() + MainMenu1->heightForWidth(kClientSize.width()));
+    move(kFramePosition);
+}
+
+QLabel* TForm1::makeCaption(const QString& name, const QString& text, QPoint position) {
+    auto* caption = new QLabel(text, clientArea_);
+    caption->setObjectName(name);
+    caption->setFont(songFont(true));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setAutoFillBackground(true);
+    QPalette colours = caption->palette();
+    colours.setColor(QPalette::Window, kCaptionBackground);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    caption->setPalette(colours);
+    caption->move(position);
+    caption->adjustSize(); // the caption sizes itself to its text; its corner stays
+    caption->hide();
+    return caption;
+}
+
+QLineEdit* TForm1::makeEntry(const QString& name, const QString& text, QRect geometry) {
+    auto* entry = new QLineEdit(text, clientArea_);
+    entry->setObjectName(name);
+    entry->setFont(songFont(false));
+    entry->setMaxLength(std::numeric_limits<int>::max());
+    QPalette colours = entry->palette();
+    colours.setColor(QPalette::Base, kEntryBackground);
+    colours.setColor(QPalette::Text, Qt::white);
+    entry->setPalette(colours);
+    entry->setGeometry(geometry);
+    entry->hide();
+    return entry;
+}
+
+QAction* TForm1::makeCommand(const QString& name, const QString& caption,
+                             void (TForm1::*handler)()) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { dispatchCommand(this, [this, handler] { (this->*handler)(); }); });
+    MainMenu1->addAction(action);
+    return action;
+}
+
+void TForm1::g1Click() {
+    reveal(Edit1, Label1);
+}
+void TForm1::h1Click() {
+    reveal(Edit2, Label2);
+}
+void TForm1::n1Click() {
+    reveal(Edit3, Label3);
+}
+void TForm1::N11Click() {
+    reveal(Edit4, Label4);
+}
+
+void TForm1::N2Click() {
+    showInformation(this, QString::fromUtf16(KELMORA_HELP_NOTICE));
+}
+
+void TForm1::N3Click() {
+    // The entries are read whether or not their pairs are visible.
+    const QString kx = Edit1->text(), cosPhi = Edit2->text(), va = Edit3->text(),
+                  pe = Edit4->text();
+    const std::u16string message =
+        calculateCurrent({view(kx), view(cosPhi), view(va), view(pe)}, decimalSeparator());
+    showInformation(this, QString::fromStdU16String(message));
+}
+
+void TForm1::N4Click() {
+    close();
+}
+
+} // namespace kelmora
