@@ -1,0 +1,12 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// The distance from |value| to the next larger double: how far a double written out and read
+// back may move on its own.
+inline long double doubleSpacing(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return 0;
+    return std::ldexp(1.0L, std::max(std::ilogb(value), -1022) - 52);
+}
