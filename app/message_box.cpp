@@ -24,21 +24,31 @@ const QString kLineEnd = QStringLiteral("\r\n");
 MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      textLabel_(new QLabel(this)), okButton_(new QPushButton(QStringLiteral("OK"), this)) {
+      text_(text), textLabel_(new QLabel(this)),
+      okButton_(new QPushButton(QStringLiteral("OK"), this)) {
     setWindowTitle(applicationTitle());
     setWindowModality(Qt::ApplicationModal);
 
+    // As wide as the text needs, up to half the screen; only longer text wraps. A box never
+    // grows beyond the screen: a text too long for it is clipped, and only as much of it as
+    // could ever show is laid out, so that even a huge text opens the box at once.
+    const QRect screen =
+        (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const int widest = screen.width() / 2;
+    const int tallest = screen.height() * 3 / 4;
+    const QFontMetrics metrics = textLabel_->fontMetrics();
+    const qsizetype showable = qsizetype{widest / std::max(1, metrics.horizontalAdvance(u'.'))} *
+                               (tallest / std::max(1, metrics.lineSpacing()) + 1);
+    const QString shown = text.left(showable);
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, widest, tallest), Qt::TextWordWrap, shown);
     textLabel_->setTextFormat(Qt::PlainText);
-    textLabel_->setText(text);
+    textLabel_->setText(shown);
     textLabel_->setWordWrap(true);
+    textLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     textLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
-    // As wide as the text needs, up to half the screen; only longer text wraps.
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int widest = screen->availableGeometry().width() / 2;
-    const QRect wrapped = textLabel_->fontMetrics().boundingRect(
-        QRect(0, 0, widest, QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
     textLabel_->setMinimumWidth(std::min(wrapped.width(), widest));
-    textLabel_->setMaximumWidth(widest);
+    textLabel_->setMaximumSize(widest, tallest);
 
     okButton_->setDefault(true);
     okButton_->setAutoDefault(true);
@@ -65,10 +75,6 @@ MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(message);
     layout->addLayout(buttons);
-}
-
-QString MessageBox::text() const {
-    return textLabel_->text();
 }
 
 QString MessageBox::clipboardText() const {

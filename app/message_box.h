@@ -18,7 +18,7 @@ public:
 
     MessageBox(Kind kind, const QString& text, QWidget* parent = nullptr);
 
-    QString text() const;
+    const QString& text() const { return text_; }
     QPushButton* okButton() const { return okButton_; }
 
     // What Ctrl+C puts on the clipboard.
@@ -33,6 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString text_;
     QLabel* textLabel_;
     QPushButton* okButton_;
 };

@@ -102,6 +102,24 @@ TEST(InformationBox, CentredOnTheScreenAndWrappedWithinHalfItsWidth) {
     });
 }
 
+TEST(Boxes, AHugeTextStaysWithinTheScreenAndIsCopiedWhole) {
+    const QString words = QStringLiteral("0123456789 ").repeated(100000);
+    const QString unbroken(1 << 20, u'7');
+    const QString lines = QStringLiteral("x\n").repeated(100000);
+    for (const QString& text : {words, unbroken, lines}) {
+        runBox(MessageBox::Kind::Error, text, [&](MessageBox* box) {
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->frameGeometry().height(), screen.height());
+            EXPECT_LE(box->frameGeometry().width(), screen.width());
+            EXPECT_TRUE(box->okButton()->isVisible());
+            EXPECT_EQ(box->text(), text);
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(text));
+            box->accept();
+        });
+    }
+}
+
 TEST(Boxes, CtrlCBeepsAndCopiesTheBox) {
     const QString expected = QStringLiteral("---------------------------\r\n"
                                             "gui_tests\r\n"

@@ -241,6 +241,14 @@ TEST_F(Form, EntriesHaveNoLengthLimit) {
     EXPECT_EQ(form->Edit1->text().size(), longText.size());
 }
 
+TEST_F(Form, AHugeEntryIsReportedWhole) {
+    form->g1->trigger();
+    const QString huge = QString(1 << 20, u'7') + u'x';
+    form->Edit1->setText(huge);
+    EXPECT_EQ(calculate(), u'\'' + huge + QStringLiteral("' is not a valid floating point value."));
+    EXPECT_EQ(form->Edit1->text(), huge);
+}
+
 TEST_F(Form, HelpShowsContactAndDate) {
     const QString help = boxTextOf([this] { form->N2->trigger(); });
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+@\\S+ \\d{4}年\\d{1,2}月\\d{1,2}日$"))
