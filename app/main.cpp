@@ -6,7 +6,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    kelmora::guardStartup();
     QApplication application(argc, argv);
+    // Lets Wayland compositors match the window to org.kelmora.Kelmora.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kelmora.Kelmora"));
     kelmora::prepareApplication();
 
     kelmora::TForm1 Form1;

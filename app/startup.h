@@ -2,6 +2,11 @@
 
 namespace kelmora {
 
+// Call before the application object is made. Until prepareApplication(), Qt's platform
+// messages are held back, and a platform that cannot start (no display to connect to) ends the
+// program with one line on standard error and exit status 1 instead of an abort.
+void guardStartup();
+
 // Prepares the run-time environment once the application object exists: extended arithmetic,
 // the application title, the decimal separator and the program icon.
 void prepareApplication();
