@@ -2,7 +2,7 @@
 # Sourced by scripts/run and scripts/test.
 
 KELMORA_RUN_PACKAGES=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config libx11-dev
     qt6-base-dev libgl-dev libjpeg62-turbo-dev
     libgtest-dev libbenchmark-dev
     fonts-arphic-uming
@@ -11,6 +11,7 @@ KELMORA_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
     clang libclang-rt-14-dev
     xvfb xauth xclip xdotool x11-utils
+    desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.

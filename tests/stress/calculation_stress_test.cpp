@@ -1,0 +1,87 @@
+// Ten thousand calculations in a row through the window, every outcome in turn, each box
+// closed as soon as it opens: the program's memory must settle, not grow with use.
+
+#include "app/message_box.h"
+#include "support/qt_printing.h"
+#include "window/tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kelmora {
+namespace {
+
+long residentBytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+struct Round {
+    const char *kx, *cosPhi, *va, *pe, *box;
+};
+
+// Every kind of outcome: results, the refusal, and every failure.
+constexpr Round kRounds[] = {
+    {"0.9", "0.9", "658.1793", "20000", "计算电流为：30.39（A）！"},
+    {"2", "0.9", "658.1793", "20000", "数据有问题！"},
+    {"0.9", "0.9", "0", "20000", "Floating point division by zero."},
+    {"0.5", "1", "1", "1e20", "计算电流为：5E19（A）！"},
+    {"0.9", "0.9", "0", "0", "Invalid floating point operation."},
+    {"0.9", "0.9", "658.1793", "1e500", "Floating point overflow."},
+    {"0.9", "x", "658.1793", "20000", "'x' is not a valid floating point value."},
+};
+
+class CalculationStress : public ::testing::Test {
+protected:
+    // Runs one calculation and returns the text of its box, closed by OK as soon as it opens.
+    QString calculateOnce(const Round& round) {
+        form.Edit1->setText(QString::fromUtf8(round.kx));
+        form.Edit2->setText(QString::fromUtf8(round.cosPhi));
+        form.Edit3->setText(QString::fromUtf8(round.va));
+        form.Edit4->setText(QString::fromUtf8(round.pe));
+        QString shown;
+        QTimer::singleShot(0, qApp, [&] {
+            if (auto* box = qobject_cast<MessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->okButton()->click();
+            }
+        });
+        form.N3->trigger();
+        return shown;
+    }
+
+    TForm1 form;
+};
+
+TEST_F(CalculationStress, TenThousandCalculationsKeepMemorySettled) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    constexpr int kWarmUp = 700;
+    constexpr int kCalculations = 10000;
+    long settled = 0;
+    for (int i = 0; i < kCalculations; ++i) {
+        if (i == kWarmUp)
+            settled = residentBytes();
+        const Round& round = kRounds[i % std::size(kRounds)];
+        ASSERT_EQ(calculateOnce(round), QString::fromUtf8(round.box)) << "calculation " << i;
+    }
+    const long growth = residentBytes() - settled;
+    std::printf("resident memory after warm-up: %ld KiB, growth over %d calculations: %ld KiB\n",
+                settled / 1024, kCalculations - kWarmUp, growth / 1024);
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine; its leak check applies";
+#else
+    EXPECT_LT(growth, 1024 * 1024);
+#endif
+}
+
+} // namespace
+} // namespace kelmora
