@@ -153,7 +153,7 @@ expect "every library the program needs is found${missing_libraries:+ (not: $mis
     test -z "$missing_libraries"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-arphic-uming qt6-qpa-plugins libqt6widgets6 libc6; do
+for needed in fonts-arphic-uming libqt6gui6 libqt6widgets6 libc6; do
     if grep -qE "(^|, )$needed( |,|$)" <<<"$depends"; then
         pass "Depends names $needed"
     else

@@ -27,10 +27,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KELMORA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps adds the libraries the binary links to. Besides those: the Chinese captions need
-# a CJK font, and Qt cannot open a window without its platform plugins, which libqt6gui6 only
-# recommends.
+# dpkg-shlibdeps adds the libraries the binary links to (libqt6gui6 brings the X11 platform
+# plugin). Besides those, the Chinese captions need a CJK font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming")
 
 include(CPack)
