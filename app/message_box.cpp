@@ -108,6 +108,13 @@ void MessageBox::showEvent(QShowEvent* event) {
     QAccessible::updateAccessibility(&alert);
 }
 
+void MessageBox::done(int result) {
+    QDialog::done(result);
+    // Without a window manager nothing else would, and typing would go nowhere.
+    if (QWidget* owner = parentWidget())
+        owner->window()->activateWindow();
+}
+
 void showInformation(QWidget* parent, const QString& text) {
     MessageBox box(MessageBox::Kind::Information, text, parent);
     box.exec();

@@ -24,6 +24,9 @@ public:
     // What Ctrl+C puts on the clipboard.
     QString clipboardText() const;
 
+    // Closes the box and gives the keyboard back to the window it was opened over.
+    void done(int result) override;
+
 signals:
     // Rung on Ctrl+C, beside the system beep (which not every platform can sound).
     void bellRung();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,6 +176,14 @@ TEST_F(Form, RevealShowsExactlyTheChosenPairs) {
     }
 }
 
+TEST_F(Form, KeyboardReturnsToTheWindowAfterABox) {
+    form->g1->trigger();
+    form->Edit1->setFocus();
+    EXPECT_EQ(calculate(), QStringLiteral("计算电流为：30.39（A）！"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+}
+
 TEST_F(Form, RevealKeepsTextAndFocus) {
     form->Edit3->setText(QStringLiteral("380"));
     form->g1->trigger();
@@ -241,12 +250,41 @@ TEST_F(Form, EntriesHaveNoLengthLimit) {
     EXPECT_EQ(form->Edit1->text().size(), longText.size());
 }
 
-TEST_F(Form, AHugeEntryIsReportedWhole) {
+TEST_F(Form, AHugePastedEntryIsReportedWhole) {
     form->g1->trigger();
     const QString huge = QString(1 << 20, u'7') + u'x';
-    form->Edit1->setText(huge);
+    QGuiApplication::clipboard()->setText(huge);
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(form->Edit1->text(), huge);
     EXPECT_EQ(calculate(), u'\'' + huge + QStringLiteral("' is not a valid floating point value."));
     EXPECT_EQ(form->Edit1->text(), huge);
+}
+
+TEST_F(Form, StrangeTextsAreReadOrReportedLiterally) {
+    const QString texts[] = {
+        QStringLiteral("0.9") + QChar(u'\0'),           // NUL
+        QString(QChar(0xD800)) + QStringLiteral("0.9"), // lone surrogate
+        QStringLiteral("\u200F0.9"),                    // right-to-left mark
+        QStringLiteral("😀"),
+        QStringLiteral("%s%n%d"),
+        QStringLiteral("<b>x</b>"),
+        QStringLiteral("&"),
+        QStringLiteral("&&9"),
+        QStringLiteral("0.9\r\n"),
+        QStringLiteral("０.９"), // full-width digits
+    };
+    for (const QString& text : texts) {
+        form->Edit2->setText(text);
+        const QString entry = form->Edit2->text();
+        EXPECT_EQ(calculate(),
+                  u'\'' + entry + QStringLiteral("' is not a valid floating point value."))
+            << entry.toStdString();
+        activate();
+    }
+    form->Edit2->setText(QStringLiteral("   0.9   ")); // spaces around a number are read
+    EXPECT_EQ(calculate(), QStringLiteral("计算电流为：30.39（A）！"));
 }
 
 TEST_F(Form, HelpShowsContactAndDate) {
