@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,13 @@ TEST_F(Form, Geometry) {
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(Form, CarriesTheProgramIcon) {
+    const QIcon icon(QStringLiteral(":/MAINICON"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
+    EXPECT_EQ(form->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
 }
 
 TEST_F(Form, FieldPairs) {
