@@ -5,7 +5,7 @@
 #include "calc/extended.h"
 #include "calc/failure.h"
 #include "calc/number_reading.h"
-#include "spacing.h"
+#include "fuzz_support.h"
 
 #include <array>
 #include <cfenv>
@@ -16,11 +16,6 @@
 #include <string>
 
 namespace {
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 bool startsWith(const std::u16string& text, std::u16string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;

@@ -5,6 +5,7 @@
 #include "calc/extended.h"
 #include "calc/failure.h"
 #include "calc/number_reading.h"
+#include "fuzz_support.h"
 
 #include <cfenv>
 #include <cmath>
@@ -97,11 +98,6 @@ Shape shapeOf(const std::u16string& text, char16_t separator) {
     }
     shape.matches = true;
     return shape;
-}
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
 }
 
 } // namespace

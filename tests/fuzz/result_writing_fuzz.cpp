@@ -6,7 +6,7 @@
 #include "calc/failure.h"
 #include "calc/number_reading.h"
 #include "calc/result_writing.h"
-#include "spacing.h"
+#include "fuzz_support.h"
 
 #include <cfenv>
 #include <cmath>
@@ -19,9 +19,9 @@
 namespace {
 
 [[noreturn]] void fail(const char* what, double value, const std::u16string& text) {
-    std::fprintf(stderr, "%s: %a written as \"%s\"\n", what, value,
+    std::fprintf(stderr, "%a written as \"%s\"\n", value,
                  std::string(text.begin(), text.end()).c_str());
-    std::abort();
+    ::fail(what);
 }
 
 } // namespace
