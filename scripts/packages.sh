@@ -11,6 +11,7 @@ KELMORA_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
     clang libclang-rt-14-dev
     xvfb xauth xclip xdotool x11-utils
+    fontconfig fonts-dejavu-core valgrind shellcheck
     desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 

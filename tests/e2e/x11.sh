@@ -1,0 +1,238 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the variables set here are read by the scripts that source it
+# Helpers for the tests that drive the real program under their own Xvfb: keys through XTEST,
+# clicks into the entries, each box read back through the X clipboard after Ctrl+C.
+#
+# Sourced by tests/e2e/calculate.sh, tests/hostile/*.sh. Sourcing it makes a private work
+# directory ($work) and a trap that ends the program and Xvfb and removes $work on exit.
+#
+# There is no window manager, so nothing gives a window the focus on its own after a box
+# closes: the tests set the X input focus themselves before they send keys.
+
+# Every wait polls; none waits longer than this many seconds. A test whose program starts
+# slowly (under valgrind, say) sets wait_limit before sourcing this file.
+wait_limit=${wait_limit:-10}
+readonly wait_limit
+# What the clipboard holds before each copy, so that a stale copy cannot pass for a new one.
+readonly nothing_copied="(nothing copied yet)"
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+step="starting"
+
+cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill -KILL "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Shows "\r" and "\n" so that line ends can be compared by eye.
+visible() {
+    local text=${1//$'\r'/\\r}
+    printf '%s' "${text//$'\n'/\\n$'\n'    }"
+}
+
+fail() {
+    echo "FAIL while $step: $1" >&2
+    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "--- Xvfb has ended; its output:" >&2
+        cat "$work/xvfb.log" >&2
+    fi
+    if [ -s "$work/kelmora.log" ]; then
+        echo "--- kelmora's output:" >&2
+        cat "$work/kelmora.log" >&2
+    fi
+    exit 1
+}
+
+expect_equal() { # WHAT EXPECTED ACTUAL
+    [ "$2" == "$3" ] && return 0
+    fail "$(printf '%s\n  expected: %s\n  actual:   %s' "$1" "$(visible "$2")" "$(visible "$3")")"
+}
+
+# Runs an X tool, bounded too, so that a lost event cannot hang the test.
+x() {
+    local status=0
+    timeout "$wait_limit" "$@" || status=$?
+    ((status == 0)) || fail "\"$*\" failed with status $status (124: still running after ${wait_limit} s)"
+}
+
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# wait_for WHAT COMMAND… : runs COMMAND until it succeeds; fails the test after wait_limit, or
+# as soon as the program has ended and COMMAND still fails.
+wait_for() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + wait_limit))
+    until "$@"; do
+        if [ -n "$app_pid" ] && app_ended; then
+            "$@" && return 0
+            fail "kelmora ended while waiting for $what"
+        fi
+        if ((SECONDS >= deadline)); then
+            fail "no $what within ${wait_limit} s"
+        fi
+        sleep 0.05
+    done
+}
+
+xdpyinfo_quiet() { xdpyinfo >/dev/null 2>&1; }
+
+start_xvfb() {
+    step="starting Xvfb"
+    local display_fd
+    exec {display_fd}>"$work/display"
+    # Without -noreset the server resets whenever its last client leaves, as the probe below
+    # does, and drops a client that connects meanwhile.
+    Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec {display_fd}>&-
+    wait_for "display number from Xvfb" grep -qx '[0-9]\+' "$work/display"
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
+    wait_for "answer from Xvfb on $DISPLAY" xdpyinfo_quiet
+}
+
+# start_program [ENV ARGUMENT…] PROGRAM : starts PROGRAM in the background on the Xvfb's
+# display with a private runtime directory; the arguments go to env(1) as they are, so they can
+# set (NAME=VALUE), unset (-u NAME) or reset signal handling (--default-signal=SIG). The
+# program's output goes to $work/kelmora.log, its process id to $app_pid.
+start_program() {
+    [ -d "$work/runtime" ] || mkdir -m 700 "$work/runtime"
+    env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" env "$@" \
+        >"$work/kelmora.log" 2>&1 &
+    app_pid=$!
+}
+
+# The newest mapped top-level window named exactly NAME, in $found_window.
+# xdotool matches names as case-insensitive patterns, so the names are compared again here.
+find_window() {
+    local name=$1 window
+    found_window=""
+    for window in $(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | sort -n); do
+        [ "$(xdotool getwindowname "$window" 2>/dev/null)" == "$name" ] && found_window=$window
+    done
+    [ -n "$found_window" ]
+}
+
+window_gone() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Puts the place and size of WINDOW in $window_x, $window_y, $window_width, $window_height.
+read_window_place() {
+    local key value
+    window_x="" window_y="" window_width="" window_height=0
+    while IFS='=' read -r key value; do
+        case $key in
+        X) window_x=$value ;;
+        Y) window_y=$value ;;
+        WIDTH) window_width=$value ;;
+        HEIGHT) window_height=$value ;;
+        esac
+    done < <(xdotool getwindowgeometry --shell "$1")
+}
+
+# Waits for the main window; puts it in $main and its place in $window_x and the rest.
+wait_for_main_window() {
+    step="waiting for the main window"
+    wait_for "mapped window named \"Kelmora\"" find_window Kelmora
+    main=$found_window
+    read_window_place "$main"
+}
+
+# Puts the clipboard's text in $clipboard; fails while nothing owns the clipboard.
+read_clipboard() {
+    local text
+    # The "x" keeps command substitution from taking away the final line end.
+    text=$(xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null && printf x) || return 1
+    clipboard=${text%x}
+}
+clipboard_cleared() { read_clipboard && [ "$clipboard" == "$nothing_copied" ]; }
+clipboard_changed() { read_clipboard && [ "$clipboard" != "$nothing_copied" ]; }
+
+# Sends KEYS (xdotool key chords) to the focused window and puts what they copy in $clipboard.
+copy_with() {
+    # xclip stays in the background to serve the text until the program takes the clipboard.
+    printf '%s' "$nothing_copied" | xclip -i -selection clipboard >/dev/null 2>&1
+    wait_for "cleared clipboard" clipboard_cleared
+    x xdotool key "$@"
+    wait_for "new clipboard text after $*" clipboard_changed
+}
+
+focus() {
+    x xdotool windowfocus --sync "$1"
+}
+
+# Clicks the middle of entry N (1 to 4). The entries sit 105 px from the left of the client
+# area, which lies below the menu bar at the bottom of the window.
+click_entry() {
+    local -a tops=(30 69 109 149)
+    local client_top=$((window_y + window_height - 223))
+    x xdotool mousemove $((window_x + 105 + 75 / 2)) \
+        $((client_top + tops[$1 - 1] + 28 / 2)) click 1
+}
+
+entry_names=(Kx cosφ Va Pe)
+
+# Checks that the focused entry N holds TEXT.
+expect_focused_entry() { # N TEXT
+    copy_with ctrl+a ctrl+c
+    expect_equal "text of entry ${entry_names[$1 - 1]}" "$2" "$clipboard"
+}
+
+expect_entry() { # N TEXT
+    click_entry "$1"
+    expect_focused_entry "$@"
+}
+
+set_entry() { # N TEXT
+    click_entry "$1"
+    x xdotool key ctrl+a
+    x xdotool type --delay 10 -- "$2"
+    expect_focused_entry "$@"
+}
+
+# What Ctrl+C in a box with CAPTION and MESSAGE copies, in $box_copy.
+make_box_copy() {
+    local line="---------------------------"$'\r\n'
+    printf -v box_copy '%s%s\r\n%s%s\r\n%sOK   \r\n%s' "$line" "$1" "$line" "$2" "$line" "$line"
+}
+
+# expect_box TITLE MESSAGE : after the key that opens a box, waits for the box named TITLE,
+# checks what Ctrl+C copies from it and leaves it open, in $box.
+expect_box() {
+    wait_for "box named \"$1\"" find_window "$1"
+    box=$found_window
+    focus "$box"
+    copy_with ctrl+c
+    make_box_copy "$1" "$2"
+    expect_equal "what Ctrl+C copied from the box" "$box_copy" "$clipboard"
+}
+
+# Closes the open box $box with KEY.
+close_box() {
+    x xdotool key "$1"
+    wait_for "box to close on $1" window_gone "$box"
+}
+
+# Ends the program with Alt+Z in its main window; puts its exit status in $exit_status.
+exit_with_alt_z() {
+    step="exiting with Alt+Z"
+    focus "$main"
+    x xdotool key alt+z
+    wait_for "end of kelmora after Alt+Z" app_ended
+    exit_status=0
+    wait "$app_pid" || exit_status=$?
+    app_pid=""
+}

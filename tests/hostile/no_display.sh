@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Without a display to open, kelmora says so in one line on stderr and exits with status 1:
+# no window, no abort, no core dump. Tried with DISPLAY unset, empty, and naming a display
+# that no X server serves.
+#
+# Usage: no_display.sh PATH/TO/kelmora
+set -euo pipefail
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH/TO/kelmora" >&2
+    exit 2
+fi
+program=$(realpath "$1")
+
+# shellcheck source=tests/e2e/x11.sh
+source "$(dirname "$0")/../e2e/x11.sh"
+
+# A display number from 1000 up with neither a lock file, a socket nor an answering server.
+unserved_display() {
+    local n
+    for n in $(seq 1000 1099); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+        DISPLAY=":$n" timeout "$wait_limit" xdpyinfo >/dev/null 2>&1 && continue
+        echo ":$n"
+        return 0
+    done
+    return 1
+}
+
+step="looking for a display number nobody serves"
+unserved=$(unserved_display) || fail "every display from :1000 to :1099 is in use"
+
+# What env(1) gets to set DISPLAY, one case a row.
+cases=(
+    "-u DISPLAY"
+    "DISPLAY="
+    "DISPLAY=$unserved"
+)
+
+# Core files, where the system writes them as files, land in the working directory; allow
+# them as far as the hard limit does, so that a crash would leave one to find.
+ulimit -S -c "$(ulimit -H -c)"
+
+for row in "${cases[@]}"; do
+    read -ra setting <<<"$row"
+    step="starting kelmora with $row"
+    run=$(mktemp -d "$work/run.XXXX")
+    status=0
+    (cd "$run" && exec timeout -k 5 "$wait_limit" env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        -u XDG_SESSION_TYPE "${setting[@]}" "$program" >stdout 2>stderr) || status=$?
+    ((status != 124)) || fail "kelmora still running after ${wait_limit} s"
+    ((status < 128)) || fail "kelmora killed by signal $((status - 128))"
+    expect_equal "exit status" 1 "$status"
+
+    stderr=$(cat "$run/stderr" && printf x)
+    stderr=${stderr%x}
+    [[ $stderr == *$'\n' ]] || fail "stderr does not end in a line end: $(visible "$stderr")"
+    line=${stderr%$'\n'}
+    [[ $line != *$'\n'* ]] || fail "stderr has more than one line:"$'\n'"$stderr"
+    [[ $line == "kelmora: cannot start: "?* ]] ||
+        fail "stderr is not \"kelmora: cannot start: <reason>\": $(visible "$line")"
+    expect_equal "stdout" "" "$(cat "$run/stdout")"
+    cores=$(find "$run" -name 'core*' -printf '%f ')
+    expect_equal "core files" "" "$cores"
+    echo "ok: $row -> $line"
+done
+
+echo "PASS: ${#cases[@]} starts without a display, each one line on stderr and status 1"
