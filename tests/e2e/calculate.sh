@@ -8,12 +8,6 @@
 # Usage: calculate.sh PATH/TO/kelmora
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH/TO/kelmora" >&2
-    exit 2
-fi
-program=$1
-
 # The helpers live in x11.sh, shared with the tests in tests/hostile.
 # shellcheck source=tests/e2e/x11.sh
 source "$(dirname "$0")/x11.sh"

@@ -9,6 +9,13 @@
 # There is no window manager, so nothing gives a window the focus on its own after a box
 # closes: the tests set the X input focus themselves before they send keys.
 
+# The program under test: the one argument of the script that sources this file.
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH/TO/kelmora" >&2
+    exit 2
+fi
+program=$(realpath "$1")
+
 # Every wait polls; none waits longer than this many seconds. A test whose program starts
 # slowly (under valgrind, say) sets wait_limit before sourcing this file.
 wait_limit=${wait_limit:-10}

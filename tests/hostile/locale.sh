@@ -7,12 +7,6 @@
 # Usage: locale.sh PATH/TO/kelmora
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH/TO/kelmora" >&2
-    exit 2
-fi
-program=$1
-
 # shellcheck source=tests/e2e/x11.sh
 source "$(dirname "$0")/../e2e/x11.sh"
 

@@ -7,11 +7,6 @@
 # Usage: memcheck.sh PATH/TO/kelmora
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH/TO/kelmora" >&2
-    exit 2
-fi
-program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 suppressions=$here/../sanitizer/valgrind.supp
 
