@@ -43,6 +43,17 @@ bool isLoneAltPress(const QKeyEvent* event) {
            (event->modifiers() & ~Qt::KeyboardModifiers(Qt::AltModifier)) == Qt::NoModifier;
 }
 
+// The style option every part of the bar is drawn and measured with, before its own details.
+QStyleOptionMenuItem barOption(const QWidget* bar, QStyleOptionMenuItem::MenuItemType type) {
+    QStyleOptionMenuItem option;
+    option.palette = bar->palette();
+    option.state = QStyle::State_None;
+    option.menuItemType = type;
+    option.checkType = QStyleOptionMenuItem::NotCheckable;
+    option.menuRect = bar->rect();
+    return option;
+}
+
 QList<QAction*> shownActions(const QWidget* bar) {
     QList<QAction*> shown = bar->actions();
     shown.removeIf([](const QAction* action) { return !action->isVisible(); });
@@ -353,13 +364,8 @@ void MenuBar::paintEvent(QPaintEvent* event) {
     }
 
     painter.setClipRegion(emptyArea);
-    QStyleOptionMenuItem empty;
-    empty.palette = palette();
-    empty.state = QStyle::State_None;
-    empty.menuItemType = QStyleOptionMenuItem::EmptyArea;
-    empty.checkType = QStyleOptionMenuItem::NotCheckable;
+    QStyleOptionMenuItem empty = barOption(this, QStyleOptionMenuItem::EmptyArea);
     empty.rect = rect();
-    empty.menuRect = rect();
     style()->drawControl(QStyle::CE_MenuBarEmptyArea, &empty, &painter, this);
 }
 
@@ -481,14 +487,9 @@ MenuBar::Arrangement MenuBar::arrange(int width) const {
         rowCount > 0 ? style->styleHint(QStyle::SH_MainWindow_SpaceBelowMenuBar, nullptr, this) : 0;
     const QSize contents(usedRight + hMargin + panel,
                          rowCount * rowHeight + 2 * (panel + vMargin) + spaceBelow);
-    QStyleOptionMenuItem barOption;
-    barOption.palette = palette();
-    barOption.state = QStyle::State_None;
-    barOption.menuItemType = QStyleOptionMenuItem::Normal;
-    barOption.checkType = QStyleOptionMenuItem::NotCheckable;
-    barOption.rect = rect();
-    barOption.menuRect = rect();
-    result.size = style->sizeFromContents(QStyle::CT_MenuBar, &barOption, contents, this);
+    QStyleOptionMenuItem bar = barOption(this, QStyleOptionMenuItem::Normal);
+    bar.rect = rect();
+    result.size = style->sizeFromContents(QStyle::CT_MenuBar, &bar, contents, this);
     return result;
 }
 
@@ -505,10 +506,8 @@ void MenuBar::relayout() {
 }
 
 QStyleOptionMenuItem MenuBar::itemOption(QAction* action) const {
-    QStyleOptionMenuItem option;
-    option.palette = palette();
+    QStyleOptionMenuItem option = barOption(this, QStyleOptionMenuItem::Normal);
     option.fontMetrics = fontMetrics();
-    option.state = QStyle::State_None;
     if (isEnabled() && action->isEnabled())
         option.state |= QStyle::State_Enabled;
     else
@@ -522,9 +521,6 @@ QStyleOptionMenuItem MenuBar::itemOption(QAction* action) const {
     }
     if (hasFocus() || highlighted_)
         option.state |= QStyle::State_HasFocus;
-    option.menuRect = rect();
-    option.menuItemType = QStyleOptionMenuItem::Normal;
-    option.checkType = QStyleOptionMenuItem::NotCheckable;
     option.text = action->text();
     return option;
 }
