@@ -1,6 +1,6 @@
 // Kelmora: the working current of a three-phase load, I = Kx × Pe / (Va × cosφ).
 
-#include "startup.h"
+#include "window/startup.h"
 #include "window/tform1.h"
 
 #include <QApplication>

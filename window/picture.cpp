@@ -1,6 +1,6 @@
 #include "picture.h"
 
-#include "jpeg_decoder.h"
+#include "jpeg/jpeg_decoder.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "tform1.h"
 
-#include "app/decimal_separator.h"
-#include "app/dispatcher.h"
-#include "app/message_box.h"
+#include "window/decimal_separator.h"
+#include "window/dispatcher.h"
+#include "window/message_box.h"
 #include "calc/calculation.h"
 #include "help_notice.h"
 #include "menu_bar.h"

@@ -1,7 +1,7 @@
 // Any bytes given to the picture decoder end in a picture or a clean failure: no crash, no
 // leak, no exit() from inside libjpeg.
 
-#include "window/jpeg_decoder.h"
+#include "jpeg/jpeg_decoder.h"
 
 #include <cstdint>
 #include <cstdio>

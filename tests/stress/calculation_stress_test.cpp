@@ -1,7 +1,7 @@
 // Ten thousand calculations in a row through the window, every outcome in turn, each box
 // closed as soon as it opens: the program's memory must settle, not grow with use.
 
-#include "app/message_box.h"
+#include "window/message_box.h"
 #include "support/qt_printing.h"
 #include "window/tform1.h"
 

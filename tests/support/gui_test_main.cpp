@@ -1,6 +1,6 @@
 // One application object for all widget tests, on Qt's offscreen platform unless told otherwise.
 
-#include "app/startup.h"
+#include "window/startup.h"
 #include "support/modal_guard.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The main window: its layout at start-up and its seven commands, driven as a user would.
 
-#include "app/decimal_separator.h"
-#include "app/message_box.h"
+#include "window/decimal_separator.h"
+#include "window/message_box.h"
 #include "support/modal_guard.h"
 #include "support/qt_printing.h"
 #include "window/menu_bar.h"

@@ -1,7 +1,7 @@
 // The background picture: libjpeg decoding of the embedded rose, damaged pictures, and the
 // Picture control that stretches the decoded bitmap over its parent.
 
-#include "window/jpeg_decoder.h"
+#include "jpeg/jpeg_decoder.h"
 #include "window/picture.h"
 
 #include <QBuffer>

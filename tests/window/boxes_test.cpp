@@ -1,8 +1,8 @@
 // The information and error boxes: caption, text, button, keys and the Ctrl+C copy.
 
-#include "app/dispatcher.h"
-#include "app/message_box.h"
-#include "app/title.h"
+#include "window/dispatcher.h"
+#include "window/message_box.h"
+#include "window/title.h"
 #include "calc/failure.h"
 #include "support/modal_guard.h"
 #include "support/qt_printing.h"

@@ -1,5 +1,5 @@
-#include "app/message_box.h"
-#include "app/title.h"
+#include "window/message_box.h"
+#include "window/title.h"
 #include "support/qt_printing.h"
 
 #include <gtest/gtest.h>
