@@ -3,24 +3,51 @@
 #include "extended.h"
 #include "failure.h"
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace kelmora {
 
 namespace {
 
-// Extended values nearest to the powers of ten; a scale factor is the product of at most one
-// entry from each table.
-constexpr long double kPowersUpTo31[32] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
-                                           1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
-                                           1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
-                                           1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
-constexpr long double kPowersOf32[16] = {1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L,
-                                         1e192L, 1e224L, 1e256L, 1e288L, 1e320L, 1e352L,
-                                         1e384L, 1e416L, 1e448L, 1e480L};
-constexpr long double kPowersOf512[10] = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
-                                          1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
+// The extended numbers nearest to the powers of ten (significand, biased exponent); a scale
+// factor is the product of at most one entry from each table.
+struct Power {
+    std::uint64_t significand;
+    std::uint16_t exponent;
+    constexpr Extended value() const { return Extended::fromFields(exponent, significand); }
+};
+// 10^0 … 10^31
+constexpr Power kPowersUpTo31[32] = {
+    {0x8000000000000000, 0x3FFF}, {0xA000000000000000, 0x4002}, {0xC800000000000000, 0x4005},
+    {0xFA00000000000000, 0x4008}, {0x9C40000000000000, 0x400C}, {0xC350000000000000, 0x400F},
+    {0xF424000000000000, 0x4012}, {0x9896800000000000, 0x4016}, {0xBEBC200000000000, 0x4019},
+    {0xEE6B280000000000, 0x401C}, {0x9502F90000000000, 0x4020}, {0xBA43B74000000000, 0x4023},
+    {0xE8D4A51000000000, 0x4026}, {0x9184E72A00000000, 0x402A}, {0xB5E620F480000000, 0x402D},
+    {0xE35FA931A0000000, 0x4030}, {0x8E1BC9BF04000000, 0x4034}, {0xB1A2BC2EC5000000, 0x4037},
+    {0xDE0B6B3A76400000, 0x403A}, {0x8AC7230489E80000, 0x403E}, {0xAD78EBC5AC620000, 0x4041},
+    {0xD8D726B7177A8000, 0x4044}, {0x878678326EAC9000, 0x4048}, {0xA968163F0A57B400, 0x404B},
+    {0xD3C21BCECCEDA100, 0x404E}, {0x84595161401484A0, 0x4052}, {0xA56FA5B99019A5C8, 0x4055},
+    {0xCECB8F27F4200F3A, 0x4058}, {0x813F3978F8940984, 0x405C}, {0xA18F07D736B90BE5, 0x405F},
+    {0xC9F2C9CD04674EDF, 0x4062}, {0xFC6F7C4045812296, 0x4065},
+};
+// 10^0, 10^32 … 10^480
+constexpr Power kPowersOf32[16] = {
+    {0x8000000000000000, 0x3FFF}, {0x9DC5ADA82B70B59E, 0x4069}, {0xC2781F49FFCFA6D5, 0x40D3},
+    {0xEFB3AB16C59B14A3, 0x413D}, {0x93BA47C980E98CE0, 0x41A8}, {0xB616A12B7FE617AA, 0x4212},
+    {0xE070F78D3927556B, 0x427C}, {0x8A5296FFE33CC930, 0x42E7}, {0xAA7EEBFB9DF9DE8E, 0x4351},
+    {0xD226FC195C6A2F8C, 0x43BB}, {0x81842F29F2CCE376, 0x4426}, {0x9FA42700DB900AD2, 0x4490},
+    {0xC4C5E310AEF8AA17, 0x44FA}, {0xF28A9C07E9B09C59, 0x4564}, {0x957A4AE1EBF7F3D4, 0x45CF},
+    {0xB83ED8DC0795A262, 0x4639},
+};
+// 10^0, 10^512 … 10^4608
+constexpr Power kPowersOf512[10] = {
+    {0x8000000000000000, 0x3FFF}, {0xE319A0AEA60E91C7, 0x46A3}, {0xC976758681750C17, 0x4D48},
+    {0xB2B8353B3993A7E4, 0x53ED}, {0x9E8B3B5DC53D5DE5, 0x5A92}, {0x8CA554C020A1F0A6, 0x6137},
+    {0xF9895D25D88B5A8B, 0x67DB}, {0xDD5DC8A2BF27F3F8, 0x6E80}, {0xC46052028A20979B, 0x7525},
+    {0xAE3511626ED559F0, 0x7BCA},
+};
 
 // From this power down the value is taken as zero.
 constexpr long long kSmallestPower = -5120;
@@ -34,13 +61,12 @@ bool isDigit(char16_t c) {
 // value × 10^power in at most three roundings; an infinite result means it overflowed.
 Extended scale(Extended value, long long power) {
     if (power <= kSmallestPower)
-        return Extended(0.0L);
-    const long long magnitude = std::llabs(power);
-    const long double factors[] = {kPowersUpTo31[magnitude % 32],
-                                   kPowersOf32[(magnitude / 32) % 16],
-                                   kPowersOf512[magnitude / 512]};
-    for (long double factor : factors)
-        value = power > 0 ? value * Extended(factor) : value / Extended(factor);
+        return Extended();
+    const auto magnitude = static_cast<std::size_t>(power < 0 ? -power : power);
+    const Power factors[] = {kPowersUpTo31[magnitude % 32], kPowersOf32[(magnitude / 32) % 16],
+                             kPowersOf512[magnitude / 512]};
+    for (const Power& factor : factors)
+        value = (power > 0 ? multiply(value, factor.value()) : divide(value, factor.value())).value;
     return value;
 }
 
@@ -59,13 +85,13 @@ std::optional<Extended> readExtended(std::u16string_view text, char16_t separato
     if (at < end && (text[at] == u'+' || text[at] == u'-'))
         negative = text[at++] == u'-';
 
-    const Extended ten(10.0L);
+    const Extended ten = Extended::fromInteger(10);
     Extended value;
     long long fractionDigits = 0;
     bool tookMantissa = false;
     auto takeDigits = [&](bool afterSeparator) {
         for (; at < end && isDigit(text[at]); ++at) {
-            value = value * ten + Extended(text[at] - u'0');
+            value = add(multiply(value, ten).value, Extended::fromInteger(text[at] - u'0')).value;
             fractionDigits += afterSeparator;
             tookMantissa = true;
         }
@@ -105,12 +131,12 @@ std::optional<Extended> readExtended(std::u16string_view text, char16_t separato
 
 double readNumber(std::u16string_view text, char16_t decimalSeparator) {
     const std::optional<Extended> value = readExtended(text, decimalSeparator);
-    clearConditions(); // reading is silent: its trouble is reported through the result
     if (!value)
         throw failures::notANumber(text);
-    const double stored = value->toDouble();
-    throwOnConditions();
-    return stored;
+    const Rounded<double> stored = toDouble(*value);
+    if (stored.raised.overflow)
+        throw failures::overflow();
+    return stored.value;
 }
 
 } // namespace kelmora

@@ -2,7 +2,6 @@
 // failures, leaves no floating-point flag raised, and a result agrees with the formula.
 
 #include "calc/calculation.h"
-#include "calc/extended.h"
 #include "calc/failure.h"
 #include "calc/number_reading.h"
 #include "fuzz_support.h"
@@ -27,11 +26,6 @@ bool endsWith(const std::u16string& text, std::u16string_view suffix) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kelmora::prepareExtendedArithmetic();
-    return 0;
-}
 
 // The input is the four texts separated by newlines; a first byte of "," picks the comma.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,6 @@
 // accepted exactly when a separate matcher of the number grammar accepts it (range failures
 // aside).
 
-#include "calc/extended.h"
 #include "calc/failure.h"
 #include "calc/number_reading.h"
 #include "fuzz_support.h"
@@ -101,11 +100,6 @@ Shape shapeOf(const std::u16string& text, char16_t separator) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kelmora::prepareExtendedArithmetic();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)

@@ -2,7 +2,6 @@
 // the program's own reader, as the value to within the two decimals (or the 18 significant
 // digits of the exponent form).
 
-#include "calc/extended.h"
 #include "calc/failure.h"
 #include "calc/number_reading.h"
 #include "calc/result_writing.h"
@@ -25,11 +24,6 @@ namespace {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kelmora::prepareExtendedArithmetic();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < sizeof(double))
