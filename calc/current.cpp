@@ -1,15 +1,10 @@
 #include "current.h"
 
-#include "extended.h"
 #include "failure.h"
 
 namespace kelmora {
 
 namespace {
-
-// The extended number nearest to 1.0000000001. The double nearest to 1.0000000001 lies above it
-// and is refused.
-constexpr Extended kDemandCoefficientBound = Extended::fromFields(0x3FFF, 0x8000000036F9BFB4);
 
 // The first raised condition, in the order the failures are reported.
 void throwOn(Conditions raised) {
