@@ -9,7 +9,7 @@ KELMORA_RUN_PACKAGES=(
 )
 KELMORA_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev libmpfr-dev
     xvfb xauth xclip xdotool x11-utils
     fontconfig fonts-dejavu-core valgrind shellcheck
     desktop-file-utils appstream lintian dpkg-dev file man-db
