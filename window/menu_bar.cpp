@@ -2,6 +2,7 @@
 
 #include "lone_alt_watcher.h"
 #include "menu_bar_accessible.h"
+#include "menu_bar_rows.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -277,35 +278,27 @@ MenuBar::Arrangement MenuBar::arrange(int width) const {
     const int spacing = style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this);
 
     Arrangement result{width, {}, {}};
+    std::vector<int> itemWidths;
     int rowHeight = 0;
     for (QAction* action : shownActions()) {
         const QStyleOptionMenuItem option = itemOption(action);
         const QSize text = fontMetrics().size(Qt::TextShowMnemonic, action->text());
         const QSize item = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, this);
-        result.placements.push_back({action, QRect(QPoint(), item)});
+        result.placements.push_back({action, {}});
+        itemWidths.push_back(item.width());
         rowHeight = std::max(rowHeight, item.height());
     }
 
-    // Rows fill from the left. An item that would pass the right margin starts the next row,
-    // unless it is the first of its row (x has not moved yet): then it stays and is cut off.
-    const int rowLeft = panel + hMargin + spacing;
-    const int rowRight = width - panel - hMargin;
-    const int top = panel + vMargin;
-    int row = 0;
-    int x = rowLeft;
+    const RowSpace space{panel + hMargin + spacing, width - panel - hMargin, panel + vMargin,
+                         rowHeight, spacing};
+    const FilledRows rows = fillRows(itemWidths, space);
     int usedRight = panel + hMargin;
-    for (Placement& placement : result.placements) {
-        const int itemWidth = placement.rect.width();
-        if (x != rowLeft && x + itemWidth > rowRight) {
-            ++row;
-            x = rowLeft;
-        }
-        placement.rect = QRect(x, top + row * rowHeight, itemWidth, rowHeight);
-        x += itemWidth + spacing;
-        usedRight = std::max(usedRight, placement.rect.right() + 1);
+    for (std::size_t i = 0; i < rows.items.size(); ++i) {
+        result.placements[i].rect = rows.items[i];
+        usedRight = std::max(usedRight, rows.items[i].right() + 1);
     }
 
-    const int rowCount = result.placements.empty() ? 0 : row + 1;
+    const int rowCount = rows.count;
     const int spaceBelow =
         rowCount > 0 ? style->styleHint(QStyle::SH_MainWindow_SpaceBelowMenuBar, nullptr, this) : 0;
     const QSize contents(usedRight + hMargin + panel,
