@@ -15,7 +15,7 @@ namespace kelmora {
 
 // Pictures with more pixels than this are refused before any pixel memory is allocated, so that
 // a damaged header cannot make us allocate gigabytes (libjpeg itself accepts up to 65500 × 65500).
-inline constexpr std::uint64_t kMaxJpegPixels = 64 * 1024 * 1024;
+inline constexpr std::uint64_t kMaxJpegPixels = std::uint64_t{64} * 1024 * 1024;
 
 struct FreeMemory {
     void operator()(unsigned char* memory) const noexcept { std::free(memory); }

@@ -1,15 +1,19 @@
+# shellcheck shell=bash
 # Debian 12 packages the scripts need, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 
+# Building and running the program, nothing more.
 KELMORA_RUN_PACKAGES=(
-    cmake g++ make pkg-config libx11-dev
+    cmake g++ make pkg-config
     qt6-base-dev libgl-dev libjpeg62-turbo-dev
-    libgtest-dev libbenchmark-dev
     fonts-arphic-uming
 )
+# The tests, the benchmarks and the checks besides.
+# shellcheck disable=SC2034 # read by scripts/test, which sources this file
 KELMORA_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
-    clang libclang-rt-14-dev libmpfr-dev
+    libgtest-dev libbenchmark-dev libx11-dev
+    clang libclang-rt-14-dev clang-format-14 clang-tidy-14 libmpfr-dev
     xvfb xauth xclip xdotool x11-utils
     fontconfig fonts-dejavu-core valgrind shellcheck
     desktop-file-utils appstream lintian dpkg-dev file man-db

@@ -1,10 +1,11 @@
 #include "menu_bar.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "lone_alt_watcher.h"
+#include "menu_bar_accessible.h"
+#include "menu_bar_rows.h"
+
 #include <QAction>
 #include <QActionEvent>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -13,34 +14,32 @@
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace kelmora {
 
 namespace {
 
-// The keys the bar takes for itself while the keyboard drives it.
-bool isNavigationKey(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
+// What a key does while the keyboard drives the bar. These keys are the bar's own then, not the
+// window's shortcuts.
+enum class KeyCommand { Previous, Next, Choose, Leave };
 
-// Alt going down on its own. Platforms differ in whether that press already carries the Alt
-// modifier, so both count.
-bool isLoneAltPress(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Alt &&
-           (event->modifiers() & ~Qt::KeyboardModifiers(Qt::AltModifier)) == Qt::NoModifier;
+constexpr struct {
+    Qt::Key key;
+    KeyCommand command;
+} kKeyCommands[] = {
+    {Qt::Key_Left, KeyCommand::Previous}, {Qt::Key_Right, KeyCommand::Next},
+    {Qt::Key_Up, KeyCommand::Choose},     {Qt::Key_Down, KeyCommand::Choose},
+    {Qt::Key_Return, KeyCommand::Choose}, {Qt::Key_Enter, KeyCommand::Choose},
+    {Qt::Key_Space, KeyCommand::Choose},  {Qt::Key_Escape, KeyCommand::Leave},
+};
+
+std::optional<KeyCommand> keyCommand(int key) {
+    for (const auto& entry : kKeyCommands)
+        if (entry.key == key)
+            return entry.command;
+    return std::nullopt;
 }
 
 // The style option every part of the bar is drawn and measured with, before its own details.
@@ -54,157 +53,26 @@ QStyleOptionMenuItem barOption(const QWidget* bar, QStyleOptionMenuItem::MenuIte
     return option;
 }
 
-QList<QAction*> shownActions(const QWidget* bar) {
-    QList<QAction*> shown = bar->actions();
-    shown.removeIf([](const QAction* action) { return !action->isVisible(); });
-    return shown;
-}
-
-// A caption as it reads aloud: without the access-key marker ("&&" stands for '&' itself).
-QString withoutAccessKeyMarker(const QString& text) {
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && ++i == text.size())
-            break;
-        plain += text[i];
-    }
-    return plain;
-}
-
-// One item of the bar, for assistive tools: a menu item that can be pressed.
-class MenuBarItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
-    MenuBarItemAccessible(MenuBar* bar, QAction* action) : bar_(bar), action_(action) {}
-
-    bool isValid() const override { return bar_ && action_ && bar_->actions().contains(action_); }
-    QObject* object() const override { return action_; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(bar_);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::MenuItem; }
-
-    QString text(QAccessible::Text kind) const override {
-        if (!isValid())
-            return {};
-        switch (kind) {
-        case QAccessible::Name:
-            return withoutAccessKeyMarker(action_->text());
-        case QAccessible::Accelerator:
-            return accessKeyText();
-        default:
-            return {};
-        }
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QRect rect() const override {
-        if (!isValid())
-            return {};
-        const QRect item = bar_->actionGeometry(action_);
-        return {bar_->mapToGlobal(item.topLeft()), item.size()};
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.disabled = !action_->isEnabled();
-        state.invisible = !action_->isVisible();
-        state.hotTracked = bar_->activeAction() == action_;
-        state.focused = state.hotTracked && bar_->hasFocus();
-        return state;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override {
-        if (name == pressAction() && bar_)
-            bar_->chooseItem(action_);
-    }
-    QStringList keyBindingsForAction(const QString& name) const override {
-        if (name != pressAction() || !isValid() || accessKeyText().isEmpty())
-            return {};
-        return {accessKeyText()};
-    }
-
-private:
-    QString accessKeyText() const {
-        return QKeySequence::mnemonic(action_->text()).toString(QKeySequence::NativeText);
-    }
-
-    QPointer<MenuBar> bar_;
-    QPointer<QAction> action_;
-};
-
-// The bar for assistive tools: a menu bar whose children are its shown items.
-class MenuBarAccessible : public QAccessibleWidget {
-public:
-    explicit MenuBarAccessible(MenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
-
-    int childCount() const override { return static_cast<int>(shownActions(bar()).size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QList<QAction*> items = shownActions(bar());
-        return index >= 0 && index < items.size() ? itemInterface(items[index]) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        if (!child)
-            return -1;
-        return static_cast<int>(
-            shownActions(bar()).indexOf(qobject_cast<QAction*>(child->object())));
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        QAction* action = bar()->actionAt(bar()->mapFromGlobal(QPoint(x, y)));
-        return action ? itemInterface(action) : nullptr;
-    }
-    QAccessibleInterface* focusChild() const override {
-        QAction* active = bar()->activeAction();
-        return active && bar()->hasFocus() ? itemInterface(active)
-                                           : QAccessibleWidget::focusChild();
-    }
-
-private:
-    MenuBar* bar() const { return static_cast<MenuBar*>(widget()); }
-
-    // The accessibility cache keeps one interface per action and drops it with the action.
-    QAccessibleInterface* itemInterface(QAction* action) const {
-        if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(action))
-            return known;
-        auto* item = new MenuBarItemAccessible(bar(), action);
-        QAccessible::registerAccessibleInterface(item);
-        return item;
-    }
-};
-
-QAccessibleInterface* accessibleMenuBar(const QString& className, QObject* object) {
-    if (className != QLatin1String(MenuBar::staticMetaObject.className()))
-        return nullptr;
-    auto* bar = qobject_cast<MenuBar*>(object);
-    return bar ? new MenuBarAccessible(bar) : nullptr;
-}
-
 } // namespace
 
 MenuBar::MenuBar(QWidget* parent) : QWidget(parent) {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(accessibleMenuBar), true);
+    installMenuBarAccessibility();
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setBackgroundRole(QPalette::Button);
     setMouseTracking(true); // items light up under the mouse
     new QShortcut(QKeySequence(Qt::Key_F10), this, this, &MenuBar::toggleKeyboardMode,
                   Qt::WindowShortcut);
-    watchWindow();
+    // Alt alone, pressed and released, also toggles keyboard mode. The bar sits directly in its
+    // window (it is the layout's menu bar), so its own parent changing moves it to another one.
+    altWatcher_ = new LoneAltWatcher(this);
+    connect(altWatcher_, &LoneAltWatcher::released, this, &MenuBar::toggleKeyboardMode);
+}
+
+QList<QAction*> MenuBar::shownActions() const {
+    QList<QAction*> shown = actions();
+    shown.removeIf([](const QAction* action) { return !action->isVisible(); });
+    return shown;
 }
 
 QRect MenuBar::actionGeometry(QAction* action) const {
@@ -247,50 +115,11 @@ QSize MenuBar::minimumSizeHint() const {
 
 bool MenuBar::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && keyboardMode_ &&
-        isNavigationKey(static_cast<QKeyEvent*>(event)->key())) {
-        // While the keyboard drives the bar, these keys are its own, not the window's shortcuts.
+        keyCommand(static_cast<QKeyEvent*>(event)->key())) {
         event->accept();
         return true;
     }
     return QWidget::event(event);
-}
-
-bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
-    if (altPressedAlone_) {
-        followAltPress(event);
-    } else if (watched == watchedWindow_ && event->type() == QEvent::ShortcutOverride &&
-               isVisible() && isEnabled() && isLoneAltPress(static_cast<QKeyEvent*>(event))) {
-        // Alt alone toggles keyboard mode when it is released before any other key or click.
-        // Those may reach any window, so the whole application is watched until then.
-        altPressedAlone_ = true;
-        qApp->installEventFilter(this);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void MenuBar::followAltPress(QEvent* event) {
-    bool altReleased = false;
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
-            if (event->type() != QEvent::KeyRelease)
-                return; // Alt is still held, or repeats
-            altReleased = true;
-        }
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::FocusOut:
-    case QEvent::WindowDeactivate:
-        break;
-    default:
-        return;
-    }
-    altPressedAlone_ = false;
-    qApp->removeEventFilter(this);
-    if (altReleased)
-        toggleKeyboardMode();
 }
 
 void MenuBar::actionEvent(QActionEvent* event) {
@@ -327,7 +156,7 @@ void MenuBar::changeEvent(QEvent* event) {
         relayout();
         break;
     case QEvent::ParentChange:
-        watchWindow();
+        altWatcher_->watchWindow();
         break;
     default:
         break;
@@ -413,29 +242,24 @@ void MenuBar::leaveEvent(QEvent* event) {
 }
 
 void MenuBar::keyPressEvent(QKeyEvent* event) {
-    if (!keyboardMode_) {
+    const std::optional<KeyCommand> command =
+        keyboardMode_ ? keyCommand(event->key()) : std::nullopt;
+    if (!command) {
         QWidget::keyPressEvent(event);
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Left:
+    switch (*command) {
+    case KeyCommand::Previous:
         setHighlighted(choosableNeighbour(highlighted_, -1));
         break;
-    case Qt::Key_Right:
+    case KeyCommand::Next:
         setHighlighted(choosableNeighbour(highlighted_, +1));
         break;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    case KeyCommand::Choose:
         chooseItem(highlighted_);
         break;
-    case Qt::Key_Escape:
+    case KeyCommand::Leave:
         leaveKeyboardMode();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
         break;
     }
 }
@@ -454,35 +278,27 @@ MenuBar::Arrangement MenuBar::arrange(int width) const {
     const int spacing = style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this);
 
     Arrangement result{width, {}, {}};
+    std::vector<int> itemWidths;
     int rowHeight = 0;
-    for (QAction* action : shownActions(this)) {
+    for (QAction* action : shownActions()) {
         const QStyleOptionMenuItem option = itemOption(action);
         const QSize text = fontMetrics().size(Qt::TextShowMnemonic, action->text());
         const QSize item = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, this);
-        result.placements.push_back({action, QRect(QPoint(), item)});
+        result.placements.push_back({action, {}});
+        itemWidths.push_back(item.width());
         rowHeight = std::max(rowHeight, item.height());
     }
 
-    // Rows fill from the left. An item that would pass the right margin starts the next row,
-    // unless it is the first of its row (x has not moved yet): then it stays and is cut off.
-    const int rowLeft = panel + hMargin + spacing;
-    const int rowRight = width - panel - hMargin;
-    const int top = panel + vMargin;
-    int row = 0;
-    int x = rowLeft;
+    const RowSpace space{panel + hMargin + spacing, width - panel - hMargin, panel + vMargin,
+                         rowHeight, spacing};
+    const FilledRows rows = fillRows(itemWidths, space);
     int usedRight = panel + hMargin;
-    for (Placement& placement : result.placements) {
-        const int itemWidth = placement.rect.width();
-        if (x != rowLeft && x + itemWidth > rowRight) {
-            ++row;
-            x = rowLeft;
-        }
-        placement.rect = QRect(x, top + row * rowHeight, itemWidth, rowHeight);
-        x += itemWidth + spacing;
-        usedRight = std::max(usedRight, placement.rect.right() + 1);
+    for (std::size_t i = 0; i < rows.items.size(); ++i) {
+        result.placements[i].rect = rows.items[i];
+        usedRight = std::max(usedRight, rows.items[i].right() + 1);
     }
 
-    const int rowCount = result.placements.empty() ? 0 : row + 1;
+    const int rowCount = rows.count;
     const int spaceBelow =
         rowCount > 0 ? style->styleHint(QStyle::SH_MainWindow_SpaceBelowMenuBar, nullptr, this) : 0;
     const QSize contents(usedRight + hMargin + panel,
@@ -555,18 +371,6 @@ void MenuBar::updateAccessKey(QAction* action) {
     QShortcut* accessKey = accessKeys_.value(action);
     accessKey->setKey(QKeySequence::mnemonic(action->text()));
     accessKey->setEnabled(action->isVisible() && action->isEnabled());
-}
-
-// The window is watched for Alt going down. The bar sits directly in its window (it is the
-// layout's menu bar), so its own parent changing is what moves it to another window.
-void MenuBar::watchWindow() {
-    QWidget* current = window();
-    if (watchedWindow_ == current)
-        return;
-    if (watchedWindow_)
-        watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = current;
-    current->installEventFilter(this);
 }
 
 void MenuBar::enterKeyboardMode() {

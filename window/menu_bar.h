@@ -11,6 +11,8 @@ class QStyleOptionMenuItem;
 
 namespace kelmora {
 
+class LoneAltWatcher;
+
 // A menu bar of top-level commands (no drop-downs) that wraps its items onto further rows when
 // it is too narrow for one, so that every command stays visible. Qt's own menu bar hides what
 // does not fit behind an extension button instead.
@@ -28,6 +30,8 @@ class MenuBar : public QWidget {
 public:
     explicit MenuBar(QWidget* parent = nullptr);
 
+    // The items that are shown, in order: the actions that are not hidden.
+    QList<QAction*> shownActions() const;
     // Where the item of `action` is, in this bar's coordinates; empty if it is not shown.
     QRect actionGeometry(QAction* action) const;
     // The shown item at `position`, or null.
@@ -46,7 +50,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void actionEvent(QActionEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -78,8 +81,6 @@ private:
     void setHighlighted(QAction* action);
     void updateAccessKey(QAction* action);
 
-    void watchWindow();
-    void followAltPress(QEvent* event);
     void enterKeyboardMode();
     void leaveKeyboardMode();
     void toggleKeyboardMode();
@@ -88,8 +89,7 @@ private:
     QHash<QAction*, QShortcut*> accessKeys_;
     QPointer<QAction> highlighted_;
     QPointer<QAction> pressed_;
-    QPointer<QWidget> watchedWindow_;
-    bool altPressedAlone_ = false;
+    LoneAltWatcher* altWatcher_;
     bool keyboardMode_ = false;
     QPointer<QWidget> focusBeforeKeyboardMode_;
 };

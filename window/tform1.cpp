@@ -1,11 +1,11 @@
 #include "tform1.h"
 
-#include "window/decimal_separator.h"
-#include "window/dispatcher.h"
-#include "window/message_box.h"
 #include "calc/calculation.h"
+#include "decimal_separator.h"
+#include "dispatcher.h"
 #include "help_notice.h"
 #include "menu_bar.h"
+#include "message_box.h"
 #include "picture.h"
 
 #include <QAction>

@@ -1,8 +1,9 @@
 // Ten thousand calculations in a row through the window, every outcome in turn, each box
 // closed as soon as it opens: the program's memory must settle, not grow with use.
 
-#include "window/message_box.h"
 #include "support/qt_printing.h"
+#include "window/calculation_cases.h"
+#include "window/message_box.h"
 #include "window/tform1.h"
 
 #include <QAction>
@@ -24,25 +25,10 @@ long residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-struct Round {
-    const char *kx, *cosPhi, *va, *pe, *box;
-};
-
-// Every kind of outcome: results, the refusal, and every failure.
-constexpr Round kRounds[] = {
-    {"0.9", "0.9", "658.1793", "20000", "计算电流为：30.39（A）！"},
-    {"2", "0.9", "658.1793", "20000", "数据有问题！"},
-    {"0.9", "0.9", "0", "20000", "Floating point division by zero."},
-    {"0.5", "1", "1", "1e20", "计算电流为：5E19（A）！"},
-    {"0.9", "0.9", "0", "0", "Invalid floating point operation."},
-    {"0.9", "0.9", "658.1793", "1e500", "Floating point overflow."},
-    {"0.9", "x", "658.1793", "20000", "'x' is not a valid floating point value."},
-};
-
 class CalculationStress : public ::testing::Test {
 protected:
     // Runs one calculation and returns the text of its box, closed by OK as soon as it opens.
-    QString calculateOnce(const Round& round) {
+    QString calculateOnce(const test::CalculationCase& round) {
         form.Edit1->setText(QString::fromUtf8(round.kx));
         form.Edit2->setText(QString::fromUtf8(round.cosPhi));
         form.Edit3->setText(QString::fromUtf8(round.va));
@@ -70,7 +56,8 @@ TEST_F(CalculationStress, TenThousandCalculationsKeepMemorySettled) {
     for (int i = 0; i < kCalculations; ++i) {
         if (i == kWarmUp)
             settled = residentBytes();
-        const Round& round = kRounds[i % std::size(kRounds)];
+        const test::CalculationCase& round =
+            test::kCalculationCases[i % std::size(test::kCalculationCases)];
         ASSERT_EQ(calculateOnce(round), QString::fromUtf8(round.box)) << "calculation " << i;
     }
     const long growth = residentBytes() - settled;

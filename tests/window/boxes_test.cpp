@@ -1,11 +1,11 @@
-// The information and error boxes: caption, text, button, keys and the Ctrl+C copy.
+// The information and error boxes: caption, text, button, keys, the Ctrl+C copy, and the text
+// the error box makes of a failure message.
 
-#include "window/dispatcher.h"
-#include "window/message_box.h"
-#include "window/title.h"
 #include "calc/failure.h"
 #include "support/modal_guard.h"
 #include "support/qt_printing.h"
+#include "window/dispatcher.h"
+#include "window/message_box.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +44,6 @@ QList<QLabel*> iconLabels(MessageBox* box) {
 TEST(InformationBox, CaptionTextAndOneOkButton) {
     runBox(MessageBox::Kind::Information, QStringLiteral("计算电流为：30.39（A）！"),
            [](MessageBox* box) {
-               EXPECT_EQ(box->windowTitle(), applicationTitle());
                EXPECT_EQ(box->windowTitle(), QStringLiteral("gui_tests"));
                EXPECT_EQ(box->text(), QStringLiteral("计算电流为：30.39（A）！"));
                EXPECT_TRUE(iconLabels(box).isEmpty()) << "the information box shows no icon";
@@ -157,13 +156,33 @@ TEST(ErrorBox, StopIconAndTheErrorCopiedTheSameWay) {
     runBox(MessageBox::Kind::Error, QStringLiteral("Floating point overflow."),
            [](MessageBox* box) {
                EXPECT_EQ(iconLabels(box).size(), 1);
-               EXPECT_EQ(box->windowTitle(), applicationTitle());
+               EXPECT_EQ(box->windowTitle(), QStringLiteral("gui_tests"));
                EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
                QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
                EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral(
                    "\r\nFloating point overflow.\r\n---------------------------\r\nOK   \r\n")));
                box->accept();
            });
+}
+
+TEST(ErrorText, AddsAFullStopAfterCharactersThatSortAfterIt) {
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"'0.9' is not a valid floating point value", "'0.9' is not a valid floating point value."},
+        {"数据有问题", "数据有问题."}, // any character beyond ASCII sorts after "."
+        {"a/", "a/."},                 // "/" is 0x2F
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},
+        {"(x)", "(x)"},
+        {"a-", "a-"}, // "-" is 0x2D
+        {"trailing ", "trailing "},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
 }
 
 TEST(Dispatcher, ShowsAFailureWithAFullStopAndCarriesOn) {

@@ -1,10 +1,11 @@
 // The main window: its layout at start-up and its seven commands, driven as a user would.
 
-#include "window/decimal_separator.h"
-#include "window/message_box.h"
 #include "support/modal_guard.h"
 #include "support/qt_printing.h"
+#include "window/calculation_cases.h"
+#include "window/decimal_separator.h"
 #include "window/menu_bar.h"
+#include "window/message_box.h"
 #include "window/picture.h"
 #include "window/tform1.h"
 
@@ -219,22 +220,7 @@ TEST_F(Form, CalculatesFromTheHiddenDefaults) {
 }
 
 TEST_F(Form, CalculationResultsAndFailures) {
-    const struct {
-        const char *kx, *cosPhi, *va, *pe, *box;
-    } cases[] = {
-        {"1", "0.8", "658.1793", "20000", "计算电流为：37.98（A）！"},
-        {"0.7", "0.85", "380", "15000", "计算电流为：32.51（A）！"},
-        {"2", "0.9", "658.1793", "20000", "数据有问题！"},
-        {"0.5", "1", "1", "1e20", "计算电流为：5E19（A）！"},
-        {"0.9", "0.9", "0", "20000", "Floating point division by zero."},
-        {"0.9", "0.9", "0", "0", "Invalid floating point operation."},
-        {"0.9", "0.9", "658.1793", "1e500", "Floating point overflow."},
-        {"0.9", "1e-300", "1e-300", "1e300", "Floating point overflow."},
-        {"", "0.9", "658.1793", "20000", "'' is not a valid floating point value."},
-        {"5", "0.9", "658.1793", "20 kW", "'20 kW' is not a valid floating point value."},
-        {"0.9", "<b>x</b>", "658.1793", "20000", "'<b>x</b>' is not a valid floating point value."},
-    };
-    for (const auto& c : cases) {
+    for (const test::CalculationCase& c : test::kCalculationCases) {
         SCOPED_TRACE(c.box);
         setTexts(QString::fromUtf8(c.kx), QString::fromUtf8(c.cosPhi), QString::fromUtf8(c.va),
                  QString::fromUtf8(c.pe));

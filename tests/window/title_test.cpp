@@ -1,6 +1,5 @@
-#include "window/message_box.h"
-#include "window/title.h"
 #include "support/qt_printing.h"
+#include "window/title.h"
 
 #include <gtest/gtest.h>
 
@@ -26,26 +25,6 @@ TEST(Title, TakesTheProgramFileNameUpToItsFirstDot) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(titleOfProgram(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
-}
-
-TEST(ErrorText, AddsAFullStopAfterCharactersThatSortAfterIt) {
-    const struct {
-        const char* message;
-        const char* shown;
-    } cases[] = {
-        {"Floating point overflow", "Floating point overflow."},
-        {"'0.9' is not a valid floating point value", "'0.9' is not a valid floating point value."},
-        {"数据有问题", "数据有问题."}, // any character beyond ASCII sorts after "."
-        {"a/", "a/."},                 // "/" is 0x2F
-        {"Done.", "Done."},
-        {"Stop!", "Stop!"},
-        {"(x)", "(x)"},
-        {"a-", "a-"}, // "-" is 0x2D
-        {"trailing ", "trailing "},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(errorText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
 }
 
 } // namespace
