@@ -2,10 +2,12 @@
 
 #include "calc/extended.h"
 #include "decimal_separator.h"
+#include "qt_translation.h"
 #include "title.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -50,6 +52,7 @@ void prepareApplication() {
     prepareExtendedArithmetic();
     applicationTitle();
     startDecimalSeparator();
+    installQtTranslation(QLocale::system());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
