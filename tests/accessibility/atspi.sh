@@ -24,9 +24,10 @@ mkdir -m 700 "$work/runtime"
 
 step="reading kelmora through AT-SPI"
 status=0
-# The session's daemons (the bus, the accessibility bus, its registry) end with the session.
-timeout -k 5 120 dbus-run-session -- "$python" -u "$(dirname "$0")/reader.py" "$program" \
-    "$work/runtime" 2> >(grep -v -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' >&2) ||
-    status=$?
+# The session's daemons (the bus, the accessibility bus, its registry) end with the session,
+# and keep their sockets in the private runtime directory.
+timeout -k 5 120 env -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime" \
+    dbus-run-session -- "$python" -u "$(dirname "$0")/reader.py" "$program" "$work/runtime" \
+    2> >(grep -v -e '^dbus-daemon\[' >&2) || status=$?
 ((status != 124)) || fail "the reader still ran after 120 s"
 ((status == 0)) || exit "$status"

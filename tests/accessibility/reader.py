@@ -59,10 +59,11 @@ class Program:
         self.app = self.wait_for("kelmora on the AT-SPI bus", self.find_app)
 
     def find_app(self):
+        """The program's application object, once its window is there too."""
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is not None and app.get_process_id() == self.process.pid:
-                return app
+                return app if app.childCount > 0 else None
         return None
 
     def end(self):
@@ -139,6 +140,14 @@ def states(accessible):
     return accessible.getState()
 
 
+def showing(accessible):
+    """Whether it shows; an object that has gone since does not."""
+    try:
+        return states(accessible).contains(pyatspi.STATE_SHOWING)
+    except GLib.Error:
+        return False
+
+
 def relation_targets(accessible, relation):
     return [r.getTarget(i) for r in accessible.getRelationSet()
             if r.getRelationType() == relation for i in range(r.getNTargets())]
@@ -170,13 +179,14 @@ def check_entries_named_by_captions(frame):
                      [(label.getRole(), label.name) for label in labels])
         expect_equal(f"what the caption {caption!r} labels", [entry],
                      relation_targets(labels[0], pyatspi.RELATION_LABEL_FOR))
-        if states(entry).contains(pyatspi.STATE_SHOWING):
+        if showing(entry):
             fail(f"the entry {caption!r} shows before its pair is revealed")
     return entries
 
 
 def check_box(program, item, text, icon_name):
     """Presses item, checks the box it opens as the reader meets it, and closes it with OK."""
+    program.events.clear()
     program.press(item)
     opened = program.event(
         f"box opened by {item.name!r}",
@@ -207,6 +217,7 @@ def context_menu_items(program, entry):
     """Opens the entry's context menu with a right click, returns its items' names without
     their shortcuts, and closes it."""
     extents = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    program.events.clear()
     subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "3"], check=True,
                    timeout=WAIT_SECONDS)
@@ -215,8 +226,7 @@ def context_menu_items(program, entry):
     names = [item.name.split("\t")[0] for item in shown.source
              if item is not None and item.getRole() == pyatspi.ROLE_MENU_ITEM]
     subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=WAIT_SECONDS)
-    program.wait_for("context menu to close",
-                     lambda: not states(shown.source).contains(pyatspi.STATE_SHOWING))
+    program.wait_for("context menu to close", lambda: not showing(shown.source))
     return names
 
 
@@ -239,8 +249,7 @@ def go_through_the_window():
         step = "revealing the field pairs through the menu items' actions"
         for item, entry in zip(items, entries):
             program.press(item)
-            program.wait_for(f"{entry.name!r} to show",
-                             lambda: states(entry).contains(pyatspi.STATE_SHOWING))
+            program.wait_for(f"{entry.name!r} to show", lambda: showing(entry))
 
         step = "moving the focus from entry to entry"
         program.activate_window()
@@ -280,8 +289,7 @@ def read_the_context_menu_in_chinese():
         frame, items = main_window_and_menu(program)
         entry = descendants(frame, pyatspi.ROLE_TEXT)[0]
         program.press(items[0])
-        program.wait_for("first entry to show",
-                         lambda: states(entry).contains(pyatspi.STATE_SHOWING))
+        program.wait_for("first entry to show", lambda: showing(entry))
         program.activate_window()
 
         step = "reading the entries' context menu under zh_CN"
