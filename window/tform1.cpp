@@ -55,10 +55,10 @@ std::u16string_view view(const QString& text) {
 
 // Screen readers expect an application's main window to be a frame, not a plain panel.
 QAccessibleInterface* accessibleForm(const QString& className, QObject* object) {
-    if (className != QLatin1StringView(TForm1::staticMetaObject.className()) ||
-        !object->isWidgetType())
+    if (className != QLatin1StringView(TForm1::staticMetaObject.className()))
         return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    auto* form = qobject_cast<TForm1*>(object);
+    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
 // A screen reader names each entry by its caption, exactly as the caption reads, and relates
