@@ -1,11 +1,14 @@
 // Kelmora: the working current of a three-phase load, I = Kx × Pe / (Va × cosφ).
 
+#include "window/command_line.h"
 #include "window/startup.h"
 #include "window/tform1.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (const auto status = kelmora::answerCommandLine(argc, argv))
+        return *status;
     kelmora::guardStartup();
     QApplication application(argc, argv);
     // Lets Wayland compositors match the window to org.kelmora.Kelmora.desktop and its icon.

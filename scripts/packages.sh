@@ -17,6 +17,7 @@ KELMORA_TEST_PACKAGES=(
     xvfb xauth xclip xdotool x11-utils
     fontconfig fonts-dejavu-core valgrind shellcheck
     desktop-file-utils appstream lintian dpkg-dev file man-db
+    dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
 )
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.

@@ -81,8 +81,12 @@ public:
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
+        // Queued: a command may open a box, and the assistive tool's call must return at once
+        // rather than wait in the box's event loop until it closes.
         if (name == pressAction() && bar_)
-            bar_->chooseItem(action_);
+            QMetaObject::invokeMethod(
+                bar_.data(), [bar = bar_, action = action_] { bar->chooseItem(action); },
+                Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString& name) const override {
         if (name != pressAction() || !isValid() || accessKeyText().isEmpty())

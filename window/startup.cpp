@@ -1,10 +1,12 @@
 #include "startup.h"
 
 #include "decimal_separator.h"
+#include "qt_translation.h"
 #include "title.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -48,6 +50,7 @@ void prepareApplication() {
         qWarning("%s", qPrintable(message));
     applicationTitle();
     startDecimalSeparator();
+    installQtTranslation(QLocale::system());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 

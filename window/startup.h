@@ -8,7 +8,7 @@ namespace kelmora {
 void guardStartup();
 
 // Prepares the run-time environment once the application object exists: extended arithmetic,
-// the application title, the decimal separator and the program icon.
+// the application title, the decimal separator, Qt's translation and the program icon.
 void prepareApplication();
 
 } // namespace kelmora

@@ -8,6 +8,7 @@
 #include "message_box.h"
 #include "picture.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -52,6 +53,20 @@ std::u16string_view view(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+// Screen readers expect an application's main window to be a frame, not a plain panel.
+QAccessibleInterface* accessibleForm(const QString& className, QObject* object) {
+    if (className != QLatin1StringView(TForm1::staticMetaObject.className()))
+        return nullptr;
+    auto* form = qobject_cast<TForm1*>(object);
+    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+// A screen reader names each entry by its caption, exactly as the caption reads, and relates
+// the two. The captions hold no access key, so this changes nothing for the keyboard.
+void labelForReaders(QLabel* caption, QLineEdit* entry) {
+    caption->setBuddy(entry);
+}
+
 // Reveals a field pair: its entry, then its caption. Nothing else changes.
 void reveal(QLineEdit* entry, QLabel* caption) {
     entry->show();
@@ -65,6 +80,8 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     static const bool substituted = (substituteSongFaces(), true);
     Q_UNUSED(substituted);
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(accessibleForm), true);
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kelmora"));
@@ -96,6 +113,10 @@ TForm1::TForm1(QWidget* parent)
     Edit2 = makeEntry(QStringLiteral("Edit2"), QStringLiteral("0.9"), {105, 69, 75, 28});
     Edit3 = makeEntry(QStringLiteral("Edit3"), QStringLiteral("658.1793"), {105, 109, 75, 28});
     Edit4 = makeEntry(QStringLiteral("Edit4"), QStringLiteral("20000"), {105, 149, 75, 28});
+    labelForReaders(Label1, Edit1);
+    labelForReaders(Label2, Edit2);
+    labelForReaders(Label3, Edit3);
+    labelForReaders(Label4, Edit4);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Edit4);

@@ -7,6 +7,7 @@
 #include "window/dispatcher.h"
 #include "window/message_box.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -183,6 +184,38 @@ TEST(ErrorText, AddsAFullStopAfterCharactersThatSortAfterIt) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+}
+
+// A screen reader meets each box as a modal alert titled like the box, described by its
+// message; the error box's icon is named.
+TEST(Boxes, ScreenReadersMeetAModalAlertDescribedByTheMessage) {
+    const struct {
+        MessageBox::Kind kind;
+        const char* text;
+        QStringList iconNames;
+    } cases[] = {
+        {MessageBox::Kind::Information, "计算电流为：30.39（A）！", {}},
+        {MessageBox::Kind::Error, "Floating point overflow.", {QStringLiteral("Error")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        runBox(c.kind, QString::fromUtf8(c.text), [&](MessageBox* box) {
+            QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+            EXPECT_EQ(alert->text(QAccessible::Name), applicationTitle());
+            EXPECT_EQ(alert->text(QAccessible::Description), QString::fromUtf8(c.text));
+            EXPECT_TRUE(alert->state().modal);
+            QStringList iconNames;
+            for (QLabel* icon : iconLabels(box)) {
+                QAccessibleInterface* image = QAccessible::queryAccessibleInterface(icon);
+                EXPECT_EQ(image->role(), QAccessible::Graphic);
+                iconNames << image->text(QAccessible::Name);
+            }
+            EXPECT_EQ(iconNames, c.iconNames);
+            box->accept();
+        });
+    }
 }
 
 TEST(Dispatcher, ShowsAFailureWithAFullStopAndCarriesOn) {

@@ -9,6 +9,7 @@
 #include "window/picture.h"
 #include "window/tform1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -148,6 +149,31 @@ TEST_F(Form, FieldPairs) {
         EXPECT_EQ(entry->palette().color(QPalette::Text), QColor(Qt::white));
         EXPECT_FALSE(entry->font().bold());
         EXPECT_EQ(entry->font().pixelSize(), 14);
+    }
+}
+
+// A screen reader meets a frame named Kelmora, and entries named by their captions, exactly as
+// the captions read, and related to them both ways.
+TEST_F(Form, ScreenReadersMeetAFrameAndEntriesNamedByTheirCaptions) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Kelmora"));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(entries()[i]);
+        QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(captions()[i]);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(entry->role(), QAccessible::EditableText);
+        EXPECT_EQ(entry->text(QAccessible::Name), captions()[i]->text());
+        EXPECT_EQ(entry->text(QAccessible::Value), entries()[i]->text());
+        const auto labels = entry->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front().first, caption);
+        const auto labelled = caption->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled.front().first, entry);
     }
 }
 

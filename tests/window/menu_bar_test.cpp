@@ -499,8 +499,34 @@ TEST_F(MenuBarTest, AssistiveToolsSeeAMenuBarOfPressableItems) {
                   QStringList{accessKey});
         chosen.clear();
         actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(chosen, std::vector<int>{}) << "the command waits for the event loop";
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(chosen, std::vector{i});
     }
+}
+
+// The assistive tool's call returns before a box the command opens, not when it closes.
+TEST_F(MenuBarTest, AssistiveToolsPressReturnsBeforeTheCommandOpensABox) {
+    constexpr int opensBox = 5;
+    QObject::connect(item(opensBox), &QAction::triggered, window.get(), [this] {
+        QDialog box(window.get());
+        box.exec();
+    });
+    test::handleNextModal([](QWidget* box) { box->close(); });
+    QAccessibleInterface* menuItem = QAccessible::queryAccessibleInterface(bar)->child(opensBox);
+    menuItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(test::modalHandlerPending()) << "the box opened inside the call";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(test::modalHandlerPending()) << "no box was opened";
+    EXPECT_EQ(chosen, std::vector{opensBox});
+}
+
+TEST_F(MenuBarTest, AssistiveToolsPressIsDroppedWithItsBar) {
+    QAccessibleInterface* menuItem = QAccessible::queryAccessibleInterface(bar)->child(0);
+    menuItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    delete bar;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(chosen, std::vector<int>{});
 }
 
 TEST_F(MenuBarTest, AssistiveToolsFollowTheKeyboardHighlight) {
@@ -525,6 +551,7 @@ TEST_F(MenuBarTest, AssistiveToolsSkipHiddenItemsAndCannotPressDisabledOnes) {
     EXPECT_EQ(disabled->text(QAccessible::Name), QString::fromUtf8(kCommands[3].spokenName));
     EXPECT_TRUE(disabled->state().disabled);
     disabled->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(chosen, std::vector<int>{});
 }
 

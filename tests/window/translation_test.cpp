@@ -1,0 +1,90 @@
+// Qt's own texts in the user's language, such as an entry's context menu; the program's own
+// texts and the window's left-to-right reading stay as they are.
+
+#include "window/message_box.h"
+#include "window/qt_translation.h"
+#include "window/tform1.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTranslator>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kelmora {
+namespace {
+
+QStringList contextMenuTexts() {
+    QLineEdit entry(QStringLiteral("0.9"));
+    const std::unique_ptr<QMenu> menu(entry.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(u'\t', 0, 0);
+    return texts;
+}
+
+bool hasChinese(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+}
+
+class QtTranslation : public ::testing::Test {
+protected:
+    // Skips the test when Qt's translation for `name` (as "zh_CN") is not installed.
+    void install(const QLocale& locale, const char* name) {
+        const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                             QStringLiteral("/qtbase_%1.qm").arg(QLatin1StringView(name));
+        if (!QFile::exists(file))
+            GTEST_SKIP() << "Qt's translation " << file.toStdString()
+                         << " is not installed (package qt6-translations-l10n)";
+        translator.reset(installQtTranslation(locale));
+        ASSERT_NE(translator, nullptr) << file.toStdString();
+    }
+
+    // Deleting the translator takes it out of the application again.
+    std::unique_ptr<QTranslator> translator;
+};
+
+TEST_F(QtTranslation, EntryContextMenuIsChineseUnderZhCn) {
+    install(QLocale(QLocale::Chinese, QLocale::China), "zh_CN");
+    const QStringList texts = contextMenuTexts();
+    ASSERT_EQ(texts.size(), 7) << texts.join(u'|').toStdString();
+    for (const QString& text : texts)
+        EXPECT_TRUE(hasChinese(text)) << text.toStdString();
+}
+
+TEST_F(QtTranslation, ProgramTextsStayAsTheyAre) {
+    install(QLocale(QLocale::Chinese, QLocale::China), "zh_CN");
+    MessageBox box(MessageBox::Kind::Error, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(box.okButton()->text(), QStringLiteral("OK"));
+    TForm1 form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Kelmora"));
+    EXPECT_EQ(form.N3->text(), QStringLiteral("计算电流(&Y)"));
+    EXPECT_EQ(form.Label2->text(), QStringLiteral("功率因数cosφ"));
+}
+
+TEST_F(QtTranslation, RightToLeftLanguageLeavesTheWindowLeftToRight) {
+    install(QLocale(QLocale::Hebrew, QLocale::Israel), "he");
+    EXPECT_FALSE(contextMenuTexts().contains(QStringLiteral("&Undo")));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    TForm1 form;
+    EXPECT_EQ(form.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(form.Edit1->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(QtTranslation, LanguageWithoutTranslationIsNoError) {
+    translator.reset(installQtTranslation(QLocale(QLocale::Swahili, QLocale::Kenya)));
+    EXPECT_EQ(translator, nullptr);
+}
+
+} // namespace
+} // namespace kelmora
