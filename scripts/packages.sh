@@ -10,7 +10,7 @@ KELMORA_RUN_PACKAGES=(
 KELMORA_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
     clang libclang-rt-14-dev
-    xvfb xauth xclip xdotool x11-utils
+    xvfb xauth xclip xdotool x11-utils python3-xlib
     fontconfig fonts-dejavu-core valgrind shellcheck
     desktop-file-utils appstream lintian dpkg-dev file man-db
 )
