@@ -12,6 +12,7 @@ KELMORA_TEST_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth xclip xdotool x11-utils python3-xlib
     fontconfig fonts-dejavu-core valgrind shellcheck
+    weston libweston-10-dev qt6-wayland xkb-data
     desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
