@@ -11,59 +11,54 @@
 
 #include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
-#include <weston.h>
-
 #include <linux/input-event-codes.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#include <weston.h>
 
 /* What a backend does for its input devices. Exported by libweston but declared only in its
  * backends' own header, which is not installed. */
-void weston_seat_init(struct weston_seat *seat, struct weston_compositor *compositor,
-                      const char *name);
-void weston_seat_release(struct weston_seat *seat);
-int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keymap);
-void notify_key(struct weston_seat *seat, const struct timespec *time, uint32_t key,
+void weston_seat_init(struct weston_seat* seat, struct weston_compositor* compositor,
+                      const char* name);
+void weston_seat_release(struct weston_seat* seat);
+int weston_seat_init_keyboard(struct weston_seat* seat, struct xkb_keymap* keymap);
+void notify_key(struct weston_seat* seat, const struct timespec* time, uint32_t key,
                 enum wl_keyboard_key_state state, enum weston_key_state_update update_state);
 
 enum { scan_interval_ms = 50, most_toplevels = 64 };
 
 struct probe {
-    struct weston_compositor *compositor;
-    FILE *output;
-    struct wl_event_source *scan_timer;
-    struct wl_event_source *close_signal;
-    struct wl_event_source *keys_signal;
+    struct weston_compositor* compositor;
+    FILE* output;
+    struct wl_event_source* scan_timer;
+    struct wl_event_source* close_signal;
+    struct wl_event_source* keys_signal;
     struct weston_seat seat;
     struct wl_listener compositor_destroyed;
     /* Toplevels already written; only compared, never followed. */
-    const struct weston_desktop_surface *written[most_toplevels];
+    const struct weston_desktop_surface* written[most_toplevels];
     int written_count;
 };
 
-static const char *app_id_of(struct weston_desktop_surface *toplevel)
-{
-    const char *app_id = weston_desktop_surface_get_app_id(toplevel);
+static const char* app_id_of(struct weston_desktop_surface* toplevel) {
+    const char* app_id = weston_desktop_surface_get_app_id(toplevel);
     return app_id ? app_id : "(none)";
 }
 
 /* Calls visit(probe, toplevel) for each window of the desktop on screen. */
-static void for_each_toplevel(struct probe *probe,
-                              void (*visit)(struct probe *, struct weston_desktop_surface *))
-{
-    struct weston_view *view;
+static void for_each_toplevel(struct probe* probe,
+                              void (*visit)(struct probe*, struct weston_desktop_surface*)) {
+    struct weston_view* view;
     wl_list_for_each(view, &probe->compositor->view_list, link) {
-        struct weston_desktop_surface *toplevel =
-            weston_surface_get_desktop_surface(view->surface);
+        struct weston_desktop_surface* toplevel = weston_surface_get_desktop_surface(view->surface);
         if (toplevel)
             visit(probe, toplevel);
     }
 }
 
-static void write_if_new(struct probe *probe, struct weston_desktop_surface *toplevel)
-{
+static void write_if_new(struct probe* probe, struct weston_desktop_surface* toplevel) {
     for (int i = 0; i < probe->written_count; i++)
         if (probe->written[i] == toplevel)
             return;
@@ -74,41 +69,36 @@ static void write_if_new(struct probe *probe, struct weston_desktop_surface *top
     fflush(probe->output);
 }
 
-static int scan(void *data)
-{
-    struct probe *probe = data;
+static int scan(void* data) {
+    struct probe* probe = data;
     for_each_toplevel(probe, write_if_new);
     wl_event_source_timer_update(probe->scan_timer, scan_interval_ms);
     return 0;
 }
 
-static void request_close(struct probe *probe, struct weston_desktop_surface *toplevel)
-{
+static void request_close(struct probe* probe, struct weston_desktop_surface* toplevel) {
     fprintf(probe->output, "close %s\n", app_id_of(toplevel));
     fflush(probe->output);
     weston_desktop_surface_close(toplevel);
 }
 
-static int close_all(int signal_number, void *data)
-{
+static int close_all(int signal_number, void* data) {
     (void)signal_number;
     for_each_toplevel(data, request_close);
     return 0;
 }
 
-static void press(struct probe *probe, uint32_t key, enum wl_keyboard_key_state state)
-{
+static void press(struct probe* probe, uint32_t key, enum wl_keyboard_key_state state) {
     struct timespec now;
     weston_compositor_get_time(&now);
     notify_key(&probe->seat, &now, key, state, STATE_UPDATE_AUTOMATIC);
 }
 
-static int type_alt_z(int signal_number, void *data)
-{
+static int type_alt_z(int signal_number, void* data) {
     (void)signal_number;
-    struct probe *probe = data;
-    struct weston_surface *focus = weston_seat_get_keyboard(&probe->seat)->focus;
-    struct weston_desktop_surface *toplevel =
+    struct probe* probe = data;
+    struct weston_surface* focus = weston_seat_get_keyboard(&probe->seat)->focus;
+    struct weston_desktop_surface* toplevel =
         focus ? weston_surface_get_desktop_surface(focus) : NULL;
     fprintf(probe->output, "alt+z %s\n", toplevel ? app_id_of(toplevel) : "(no focus)");
     fflush(probe->output);
@@ -119,10 +109,9 @@ static int type_alt_z(int signal_number, void *data)
     return 0;
 }
 
-static void destroy_probe(struct wl_listener *listener, void *data)
-{
+static void destroy_probe(struct wl_listener* listener, void* data) {
     (void)data;
-    struct probe *probe = wl_container_of(listener, probe, compositor_destroyed);
+    struct probe* probe = wl_container_of(listener, probe, compositor_destroyed);
     wl_event_source_remove(probe->scan_timer);
     wl_event_source_remove(probe->close_signal);
     wl_event_source_remove(probe->keys_signal);
@@ -131,16 +120,15 @@ static void destroy_probe(struct wl_listener *listener, void *data)
     free(probe);
 }
 
-WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[])
-{
+WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
     (void)argc;
     (void)argv;
-    const char *path = getenv("KELMORA_PROBE_OUTPUT");
+    const char* path = getenv("KELMORA_PROBE_OUTPUT");
     if (!path) {
         weston_log("toplevel probe: KELMORA_PROBE_OUTPUT is not set\n");
         return -1;
     }
-    struct probe *probe = calloc(1, sizeof *probe);
+    struct probe* probe = calloc(1, sizeof *probe);
     if (!probe)
         return -1;
     probe->output = fopen(path, "w");
@@ -158,7 +146,7 @@ WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, c
         free(probe);
         return -1;
     }
-    struct wl_event_loop *loop = wl_display_get_event_loop(compositor->wl_display);
+    struct wl_event_loop* loop = wl_display_get_event_loop(compositor->wl_display);
     probe->scan_timer = wl_event_loop_add_timer(loop, scan, probe);
     probe->close_signal = wl_event_loop_add_signal(loop, SIGUSR2, close_all, probe);
     probe->keys_signal = wl_event_loop_add_signal(loop, SIGUSR1, type_alt_z, probe);
