@@ -68,6 +68,16 @@ void prepareApplication() {
     applicationTitle();
     startDecimalSeparator();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Qt 6.4's Wayland plugin can deadlock while it takes its connection down (its event thread
+    // waits for a read that the main thread prepared and never makes): the window is gone but
+    // the process stays. The program keeps nothing to save, so on Wayland it ends with its
+    // event loop, before that teardown.
+    if (QGuiApplication::platformName() == u"wayland") {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            std::fflush(nullptr);
+            std::_Exit(EXIT_SUCCESS);
+        });
+    }
 }
 
 } // namespace kelmora
