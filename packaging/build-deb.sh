@@ -8,11 +8,17 @@
 # notice, the time stamp of the compiled-in resources (rcc) and of every file in the package.
 # Paths: the source and build directories are mapped to "." in everything the compiler writes.
 #
-# Usage: packaging/build-deb.sh [BUILD-DIR]   (default: build-deb; emptied first)
+# Usage: packaging/build-deb.sh [BUILD-DIR]   (default: build-deb beside packaging/; emptied first)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source_dir=$PWD
-build=$(realpath -m "${1:-build-deb}")
+source_dir=$(realpath "$(dirname "$0")/..")
+# A relative BUILD-DIR is the caller's; the default lies in the sources.
+build=$(realpath -m "${1:-$source_dir/build-deb}")
+cd "$source_dir"
+# The build directory is emptied first: never the sources or a directory above them.
+if [[ "$source_dir/" == "$build"/* ]]; then
+    echo "$build holds the sources: choose another build directory" >&2
+    exit 2
+fi
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || {
