@@ -61,27 +61,17 @@ run() {
     expect_equal "the windows weston maps" "toplevel org.kelmora.Kelmora" \
         "$(grep '^toplevel ' "$KELMORA_PROBE_OUTPUT")"
 
-    # Qt may take a window that was mapped a moment ago for not yet active, and let its first
-    # keys pass by: like a user, the test tries again, once a second.
     step="ending kelmora with $ending"
-    local deadline=$((SECONDS + wait_limit)) tries=0
-    while ! app_ended; do
-        ((SECONDS < deadline)) || fail "kelmora still running after $tries times $ending"
-        kill "-$signal" "$weston_pid"
-        tries=$((tries + 1))
-        for _ in {1..10}; do
-            app_ended && break
-            sleep 0.1
-        done
-    done
+    kill "-$signal" "$weston_pid"
+    wait_for "end of kelmora after $ending" app_ended
     local status=0
     wait "$app_pid" || status=$?
     app_pid=""
     expect_equal "what the probe did" "$ending org.kelmora.Kelmora" \
-        "$(grep -v -e '^toplevel ' -e '^ready$' "$KELMORA_PROBE_OUTPUT" | sort -u)"
+        "$(grep -v -e '^toplevel ' -e '^ready$' "$KELMORA_PROBE_OUTPUT")"
     expect_equal "exit status after $ending" 0 "$status"
     end_weston
-    echo "ok: app id org.kelmora.Kelmora; $ending ($tries times) -> status 0"
+    echo "ok: app id org.kelmora.Kelmora; $ending -> status 0"
 }
 
 run alt+z USR1
