@@ -8,7 +8,8 @@ namespace kelmora {
 void guardStartup();
 
 // Prepares the run-time environment once the application object exists: extended arithmetic,
-// the application title, the decimal separator and the program icon.
+// the application title, the decimal separator and the program icon; on Wayland, the process
+// ends as soon as the event loop does.
 void prepareApplication();
 
 } // namespace kelmora
