@@ -2,11 +2,15 @@
 # Checks the desktop integration and the Debian package of a configured build directory:
 #   1. desktop-file-validate, appstreamcli and man's own warnings on the entry, the metainfo and
 #      the manual page; any error or warning fails (and any hint on the desktop entry);
-#   2. builds the package with `cpack -G DEB`;
-#   3. lintian on the package: errors fail, everything else is printed;
-#   4. unpacks the package and checks its files, permissions, control fields and versions, then
-#      runs the end-to-end test on the unpacked program.
-# Usage: packaging/check.sh BUILD-DIR   (configured with CMake, e.g. by scripts/test)
+#   2. builds the package twice with packaging/build-deb.sh, the second time from a fresh copy of
+#      the sources in another directory, some minutes later: the two .deb files must be the same
+#      bytes;
+#   3. lintian on the package: errors fail, and so do the tags of a build without Debian's
+#      hardening flags or stripping; everything else is printed;
+#   4. unpacks the package and checks its files, permissions, dates, control fields and versions,
+#      then runs the end-to-end test on the unpacked program.
+# Usage: packaging/check.sh BUILD-DIR   (configured with CMake, e.g. by scripts/test; the package
+#        builds go to BUILD-DIR/package and a temporary directory)
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -79,30 +83,60 @@ else
     pass "manual page"
 fi
 
-# --- 2. The package -------------------------------------------------------------------------
+# --- 2. The package, built twice ------------------------------------------------------------
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$config")
-deb="$build/kelmora_${version}_$(dpkg --print-architecture).deb"
-echo "== cpack -G DEB (version $version)"
-rm -f "$build"/kelmora_*.deb
-(cd "$build" && cpack -G DEB)
+deb_name="kelmora_${version}_$(dpkg --print-architecture).deb"
+deb="$build/package/$deb_name"
+# Both builds are dated by the last commit (as the README's command is), taken once here.
+commit_date=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+echo "== packaging/build-deb.sh $build/package"
+SOURCE_DATE_EPOCH=$commit_date packaging/build-deb.sh "$build/package"
 [ -f "$deb" ] || {
-    echo "FAIL: cpack did not write $deb" >&2
+    echo "FAIL: packaging/build-deb.sh did not write $deb" >&2
     exit 1
 }
+
+# The second: the same sources (with what is not committed yet) copied elsewhere, every file
+# dated now, built in a directory of another name and depth.
+copy=$(mktemp -d)
+unpacked=$(mktemp -d)
+trap 'rm -rf "$copy" "$unpacked"' EXIT
+mkdir "$copy/sources"
+git ls-files -z --cached --others --exclude-standard |
+    tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null |
+    tar -xf - --touch -C "$copy/sources"
+echo "== packaging/build-deb.sh again, in $copy"
+(cd "$copy/sources" && SOURCE_DATE_EPOCH=$commit_date packaging/build-deb.sh "$copy/b")
+if cmp -s "$deb" "$copy/b/$deb_name"; then
+    pass "two builds in different directories at different times give the same bytes"
+else
+    fail "two builds of the same sources differ; the members that differ:"
+    for member in debian-binary control.tar.gz data.tar.gz; do
+        cmp -s <(ar p "$deb" "$member") <(ar p "$copy/b/$deb_name" "$member") ||
+            echo "  $member" >&2
+    done
+    diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$copy/b/$deb_name") >&2 || true
+fi
 
 # --- 3. lintian -----------------------------------------------------------------------------
 echo "== lintian $deb"
 status=0
-lintian --display-info --fail-on error "$deb" || status=$?
+lintian_output=$(lintian --display-info --fail-on error "$deb" 2>&1) || status=$?
+[ -z "$lintian_output" ] || echo "$lintian_output"
 if [ "$status" -ne 0 ]; then
     fail "lintian reports errors"
 else
     pass "lintian: no errors"
 fi
+for tag in hardening-no-fortify-functions hardening-no-bindnow binary-has-unneeded-section; do
+    if grep -q ": $tag" <<<"$lintian_output"; then
+        fail "lintian: $tag"
+    else
+        pass "lintian: no $tag"
+    fi
+done
 
 # --- 4. Contents ----------------------------------------------------------------------------
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 
 echo "== contents"
@@ -141,6 +175,16 @@ else
     echo "$bad_modes" >&2
 fi
 
+# Every file and directory dated SOURCE_DATE_EPOCH, the last commit's time.
+package_date=$(date -u -d "@$commit_date" '+%Y-%m-%d %H:%M')
+other_dates=$(dpkg-deb -c "$deb" | awk -v date="$package_date" '$4 " " $5 != date')
+if [ -z "$other_dates" ]; then
+    pass "every file of the package dated $package_date"
+else
+    fail "files not dated $package_date:"
+    echo "$other_dates" >&2
+fi
+
 binary="$unpacked/usr/bin/kelmora"
 description=$(file -b "$binary")
 if [[ "$description" == ELF*", stripped" ]]; then
@@ -159,6 +203,10 @@ for needed in fonts-arphic-uming libqt6gui6 libqt6widgets6 libc6; do
     else
         fail "Depends lacks $needed: $depends"
     fi
+done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in qt6-wayland qt6-translations-l10n; do
+    expect "Recommends names $wanted ($recommends)" grep -qE "(^|, )$wanted( |,|$)" <<<"$recommends"
 done
 for field in Section:math Priority:optional Package:kelmora Version:"$version"; do
     value=$(dpkg-deb -f "$deb" "${field%%:*}")

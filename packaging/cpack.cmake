@@ -19,6 +19,14 @@ decimal separator of the user's locale.
 ]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# strip keeps the compiler's .comment and the .note section; like Debian's dh_strip, the package
+# drops them too (lintian: binary-has-unneeded-section).
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:kelmora>\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 # Directories the package creates get 0755 whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -31,5 +39,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # plugin). Besides those, the Chinese captions need a CJK font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming")
+# Wayland sessions need Qt's Wayland platform plugin (without it Qt falls back to X11 through
+# Xwayland, or does not start at all); Qt's translations put its own texts, such as the entries'
+# context menu, in the desktop's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 
 include(CPack)

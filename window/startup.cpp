@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -22,13 +23,29 @@ QStringList& heldPlatformMessages() {
     return messages;
 }
 
+// A missing platform plugin is a missing package: the reason names the one to install. Any
+// other reason (no display to connect to, say) stays Qt's own first line.
+QString startupFailure(const QString& reason) {
+    const QString firstLine = reason.section(u'\n', 0, 0).trimmed();
+    static const QRegularExpression missingPlugin(
+        QStringLiteral(R"re(^Could not find the Qt platform plugin "([^"]+)")re"));
+    const QString plugin = missingPlugin.match(firstLine).captured(1);
+    // Debian's packages of Qt's platform plugins: Wayland's apart, X11's in the GUI library.
+    const QString package = plugin.startsWith(u"wayland") ? QStringLiteral("qt6-wayland")
+                            : plugin == u"xcb"            ? QStringLiteral("libqt6gui6")
+                                                          : QString();
+    if (package.isEmpty())
+        return firstLine;
+    return QStringLiteral("Qt's platform plugin \"%1\" is not installed; install the package %2")
+        .arg(plugin, package);
+}
+
 void startupMessageHandler(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
     if (type == QtFatalMsg) {
         const QString reason =
             heldPlatformMessages().isEmpty() ? message : heldPlatformMessages().front();
-        std::fprintf(stderr, "kelmora: cannot start: %s\n",
-                     qPrintable(reason.section(u'\n', 0, 0).trimmed()));
+        std::fprintf(stderr, "kelmora: cannot start: %s\n", qPrintable(startupFailure(reason)));
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }
@@ -52,6 +69,16 @@ void prepareApplication() {
     startDecimalSeparator();
     installQtTranslation(QLocale::system());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Qt 6.4's Wayland plugin can deadlock while it takes its connection down (its event thread
+    // waits for a read that the main thread prepared and never makes): the window is gone but
+    // the process stays. The program keeps nothing to save, so on Wayland it ends with its
+    // event loop, before that teardown.
+    if (QGuiApplication::platformName() == u"wayland") {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            std::fflush(nullptr);
+            std::_Exit(EXIT_SUCCESS);
+        });
+    }
 }
 
 } // namespace kelmora

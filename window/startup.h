@@ -7,8 +7,9 @@ namespace kelmora {
 // program with one line on standard error and exit status 1 instead of an abort.
 void guardStartup();
 
-// Prepares the run-time environment once the application object exists: extended arithmetic,
-// the application title, the decimal separator, Qt's translation and the program icon.
+// Prepares the run-time environment once the application object exists:
+// the application title, the decimal separator, Qt's translation and the program icon; on
+// Wayland, the process ends as soon as the event loop does.
 void prepareApplication();
 
 } // namespace kelmora

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a display to open, kelmora says so in one line on stderr and exits with status 1:
 # no window, no abort, no core dump. Tried with DISPLAY unset, empty, and naming a display
-# that no X server serves.
+# that no X server serves; and in a Wayland session without Qt's Wayland plugin, where the line
+# names the package to install.
 #
 # Usage: no_display.sh PATH/TO/kelmora
 set -euo pipefail
@@ -25,11 +26,28 @@ unserved_display() {
 step="looking for a display number nobody serves"
 unserved=$(unserved_display) || fail "every display from :1000 to :1099 is in use"
 
-# What env(1) gets to set DISPLAY, one case a row.
+# A copy of the program that sees only the platform plugins other than Wayland's: Qt looks for
+# plugins where qt.conf beside the program says, and in no other place.
+step="making a copy of kelmora without the Wayland plugin"
+mkdir -p "$work/no-wayland/bin" "$work/no-wayland/plugins/platforms"
+cp "$program" "$work/no-wayland/bin/kelmora"
+printf '[Paths]\nPlugins=%s\n' "$work/no-wayland/plugins" >"$work/no-wayland/bin/qt.conf"
+plugins=$(qtpaths6 --plugin-dir) || fail "qtpaths6 names no plugin directory"
+for plugin in "$plugins"/platforms/*.so; do
+    [[ $(basename "$plugin") == *wayland* ]] || ln -s "$plugin" "$work/no-wayland/plugins/platforms/"
+done
+[ -e "$work/no-wayland/plugins/platforms/libqxcb.so" ] || fail "no X11 plugin in $plugins/platforms"
+
+# What env(1) gets to set DISPLAY, one case a row; a row may end in its own program (the copy
+# without the Wayland plugin) and in what the line must say after "cannot start: ".
+no_wayland="$work/no-wayland/bin/kelmora"
+missing_wayland="Qt's platform plugin \"wayland\" is not installed; install the package qt6-wayland"
 cases=(
     "-u DISPLAY"
     "DISPLAY="
     "DISPLAY=$unserved"
+    "-u DISPLAY QT_QPA_PLATFORM=wayland|$no_wayland|$missing_wayland"
+    "-u DISPLAY XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-0|$no_wayland|$missing_wayland"
 )
 
 # Core files, where the system writes them as files, land in the working directory; allow
@@ -37,12 +55,14 @@ cases=(
 ulimit -S -c "$(ulimit -H -c)"
 
 for row in "${cases[@]}"; do
-    read -ra setting <<<"$row"
-    step="starting kelmora with $row"
+    IFS='|' read -r settings started wanted <<<"$row"
+    read -ra setting <<<"$settings"
+    started=${started:-$program}
+    step="starting $started with $settings"
     run=$(mktemp -d "$work/run.XXXX")
     status=0
     (cd "$run" && exec timeout -k 5 "$wait_limit" env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-        -u XDG_SESSION_TYPE "${setting[@]}" "$program" >stdout 2>stderr) || status=$?
+        -u XDG_SESSION_TYPE "${setting[@]}" "$started" >stdout 2>stderr) || status=$?
     ((status != 124)) || fail "kelmora still running after ${wait_limit} s"
     ((status < 128)) || fail "kelmora killed by signal $((status - 128))"
     expect_equal "exit status" 1 "$status"
@@ -54,10 +74,11 @@ for row in "${cases[@]}"; do
     [[ $line != *$'\n'* ]] || fail "stderr has more than one line:"$'\n'"$stderr"
     [[ $line == "kelmora: cannot start: "?* ]] ||
         fail "stderr is not \"kelmora: cannot start: <reason>\": $(visible "$line")"
+    [ -z "$wanted" ] || expect_equal "the reason" "$wanted" "${line#kelmora: cannot start: }"
     expect_equal "stdout" "" "$(cat "$run/stdout")"
     cores=$(find "$run" -name 'core*' -printf '%f ')
     expect_equal "core files" "" "$cores"
-    echo "ok: $row -> $line"
+    echo "ok: $settings -> $line"
 done
 
-echo "PASS: ${#cases[@]} starts without a display, each one line on stderr and status 1"
+echo "PASS: ${#cases[@]} starts without a display or plugin, each one line on stderr and status 1"
