@@ -2,7 +2,7 @@
 # Sourced by scripts/run and scripts/test.
 
 KELMORA_RUN_PACKAGES=(
-    cmake g++ make pkg-config libx11-dev
+    cmake g++ make pkg-config libx11-dev libxdamage-dev libxtst-dev
     qt6-base-dev libgl-dev libjpeg62-turbo-dev
     libgtest-dev libbenchmark-dev
     fonts-arphic-uming

@@ -2,10 +2,10 @@
 
 #include "calc/extended.h"
 #include "decimal_separator.h"
+#include "program_icon.h"
 #include "title.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -50,7 +50,7 @@ void prepareApplication() {
     prepareExtendedArithmetic();
     applicationTitle();
     startDecimalSeparator();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QApplication::setWindowIcon(programIcon());
 }
 
 } // namespace kelmora

@@ -1,12 +1,12 @@
 #include "tform1.h"
 
-#include "window/decimal_separator.h"
-#include "window/dispatcher.h"
-#include "window/message_box.h"
 #include "calc/calculation.h"
 #include "help_notice.h"
 #include "menu_bar.h"
 #include "picture.h"
+#include "window/decimal_separator.h"
+#include "window/dispatcher.h"
+#include "window/message_box.h"
 
 #include <QAction>
 #include <QFile>
@@ -52,8 +52,19 @@ std::u16string_view view(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+// Preparing the Song face and laying out text in it is most of what the window would cost at
+// start-up, so a pair gets its fonts, and its caption the size of its text, when it is first
+// revealed; until then nobody sees either.
+void layOutPair(QLineEdit* entry, QLabel* caption) {
+    entry->setFont(songFont(false));
+    caption->setFont(songFont(true));
+    caption->adjustSize(); // the caption sizes itself to its text; its corner stays
+}
+
 // Reveals a field pair: its entry, then its caption. Nothing else changes.
 void reveal(QLineEdit* entry, QLabel* caption) {
+    if (!caption->testAttribute(Qt::WA_SetFont))
+        layOutPair(entry, caption);
     entry->show();
     caption->show();
 }
@@ -116,7 +127,6 @@ TForm1::TForm1(QWidget* parent)
 QLabel* TForm1::makeCaption(const QString& name, const QString& text, QPoint position) {
     auto* caption = new QLabel(text, clientArea_);
     caption->setObjectName(name);
-    caption->setFont(songFont(true));
     caption->setAlignment(Qt::AlignCenter);
     caption->setAutoFillBackground(true);
     QPalette colours = caption->palette();
@@ -124,7 +134,6 @@ QLabel* TForm1::makeCaption(const QString& name, const QString& text, QPoint pos
     colours.setColor(QPalette::WindowText, Qt::black);
     caption->setPalette(colours);
     caption->move(position);
-    caption->adjustSize(); // the caption sizes itself to its text; its corner stays
     caption->hide();
     return caption;
 }
@@ -132,7 +141,6 @@ QLabel* TForm1::makeCaption(const QString& name, const QString& text, QPoint pos
 QLineEdit* TForm1::makeEntry(const QString& name, const QString& text, QRect geometry) {
     auto* entry = new QLineEdit(text, clientArea_);
     entry->setObjectName(name);
-    entry->setFont(songFont(false));
     entry->setMaxLength(std::numeric_limits<int>::max());
     QPalette colours = entry->palette();
     colours.setColor(QPalette::Base, kEntryBackground);
