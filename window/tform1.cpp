@@ -40,6 +40,9 @@ QFont songFont(bool bold) {
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(kFontPixels);
     font.setBold(bold);
+    // Solid pixels, from the face's own bitmaps where it has them at this size: antialiased,
+    // the thin strokes of white digits on green fade to about 3:1 against it.
+    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
