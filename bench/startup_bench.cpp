@@ -4,6 +4,9 @@
 // For the program under test it also times the first reveal of a field pair: from Alt+T until
 // the pair is drawn.
 //
+// Beside the wall-clock time to the map, the CPU time the program spent until then (all its
+// threads), which a busy machine disturbs far less.
+//
 // Drawing is seen through the X DAMAGE extension, so the programs need no hooks of their own:
 // every top-level window gets a damage object as soon as it is created, and each drawing
 // request into it reports the rectangle it touched.
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -93,6 +97,20 @@ double residentMiB(pid_t pid) {
     return -1;
 }
 
+// CPU time the process has run so far, over all its threads, from the scheduler's statistics.
+double cpuMs(pid_t pid) {
+    double nanoseconds = 0;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double running = 0;
+        if (schedstat >> running)
+            nanoseconds += running;
+    }
+    return nanoseconds / 1e6;
+}
+
 pid_t start(const char* program) {
     const pid_t child = fork();
     if (child == 0) {
@@ -108,6 +126,7 @@ pid_t start(const char* program) {
 
 struct Sample {
     double mapMs;
+    double mapCpuMs;
     double paintMs;
     double residentMiB;
     std::optional<double> revealMs;
@@ -138,6 +157,7 @@ private:
             return std::nullopt;
         pumpUntil([] { return false; }, Clock::now() + kSettleTime);
         Sample sample{millisecondsBetween(started_, *mapped_),
+                      mapCpuMs_,
                       millisecondsBetween(started_, *painted_),
                       residentMiB(child_),
                       {}};
@@ -199,6 +219,7 @@ private:
         } else if (event.type == MapNotify && !mapped_ &&
                    windowPid(display_, event.xmap.window) == child_) {
             mapped_ = when;
+            mapCpuMs_ = cpuMs(child_);
             window_ = event.xmap.window;
         } else if (event.type == damageEventBase_ + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
@@ -219,6 +240,7 @@ private:
     Window window_ = None;
     Clock::time_point started_;
     std::optional<Clock::time_point> mapped_;
+    double mapCpuMs_ = 0;
     std::optional<Clock::time_point> painted_;
     std::optional<Clock::time_point> revealed_;
     std::optional<XPoint> probe_;
@@ -240,18 +262,20 @@ Spread spreadOf(std::vector<double> values) {
 
 struct Figures {
     Spread map;
+    Spread mapCpu;
     Spread paint;
     Spread resident;
 };
 
 Figures figuresOf(const std::vector<Sample>& samples) {
-    std::vector<double> map, paint, resident;
+    std::vector<double> map, mapCpu, paint, resident;
     for (const Sample& sample : samples) {
         map.push_back(sample.mapMs);
+        mapCpu.push_back(sample.mapCpuMs);
         paint.push_back(sample.paintMs);
         resident.push_back(sample.residentMiB);
     }
-    return {spreadOf(map), spreadOf(paint), spreadOf(resident)};
+    return {spreadOf(map), spreadOf(mapCpu), spreadOf(paint), spreadOf(resident)};
 }
 
 const char* baseName(const char* path) {
@@ -312,25 +336,29 @@ int main(int argc, char** argv) {
         figures.push_back(figuresOf(programSamples));
 
     std::printf("%d runs each, interleaved, after one uncounted round.\n"
-                "map: fork+exec until the top-level window is mapped; first paint: until the "
-                "first drawing reaches it;\nRSS: VmRSS %lld ms after the first paint.\n\n",
+                "map: fork+exec until the top-level window is mapped; CPU to map: the CPU time the "
+                "program ran until then;\nfirst paint: fork+exec until the first drawing reaches "
+                "the window; RSS: VmRSS %lld ms after the first paint.\n\n",
                 runs, static_cast<long long>(kSettleTime.count()));
-    std::printf("%-26s%26s%26s%26s\n", "", "map (ms)", "first paint (ms)", "RSS (MiB)");
+    std::printf("%-26s%26s%26s%26s%26s\n", "", "map (ms)", "CPU to map (ms)", "first paint (ms)",
+                "RSS (MiB)");
     std::printf("%-26s", "");
-    for (int column = 0; column < 3; ++column)
+    for (int column = 0; column < 4; ++column)
         std::printf("   %7s %7s %7s", "median", "min", "max");
     std::printf("\n");
     for (std::size_t i = 0; i < programs.size(); ++i) {
         std::printf("%-26s", baseName(programs[i]));
         printSpread(figures[i].map);
+        printSpread(figures[i].mapCpu);
         printSpread(figures[i].paint);
         printSpread(figures[i].resident);
         std::printf("\n");
     }
     for (std::size_t i = 1; i < programs.size(); ++i) {
         const std::string name = std::string("ratio to ") + baseName(programs[i]);
-        std::printf("%-26s   %7.3f %15s   %7.3f %15s   %7.3f\n", name.c_str(),
+        std::printf("%-26s   %7.3f %15s   %7.3f %15s   %7.3f %15s   %7.3f\n", name.c_str(),
                     figures[0].map.median / figures[i].map.median, "",
+                    figures[0].mapCpu.median / figures[i].mapCpu.median, "",
                     figures[0].paint.median / figures[i].paint.median, "",
                     figures[0].resident.median / figures[i].resident.median);
     }
