@@ -1,12 +1,12 @@
 #include "tform1.h"
 
+#include "window/decimal_separator.h"
+#include "window/dispatcher.h"
+#include "window/message_box.h"
 #include "calc/calculation.h"
 #include "help_notice.h"
 #include "menu_bar.h"
 #include "picture.h"
-#include "window/decimal_separator.h"
-#include "window/dispatcher.h"
-#include "window/message_box.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The main window: its layout at start-up and its seven commands, driven as a user would.
 
+#include "window/decimal_separator.h"
+#include "window/message_box.h"
 #include "support/modal_guard.h"
 #include "support/qt_printing.h"
-#include "window/decimal_separator.h"
 #include "window/menu_bar.h"
-#include "window/message_box.h"
 #include "window/picture.h"
 #include "window/tform1.h"
 
