@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Measures how fast kelmora starts and how much memory it holds, beside a bare Qt window, on a
-# private Xvfb without a window manager. Prints figures; it passes or fails nothing.
+# Measures how fast kelmora starts (its window mapped, then first drawn), how much memory it
+# holds and how fast it reveals its first field pair, beside two floors: a bare Qt window and a
+# Qt window with the same widgets. On a private Xvfb without a window manager. Prints figures;
+# it passes or fails nothing.
 #
 # Usage: bench/startup.sh [BUILD_DIR [RUNS]]   (defaults: build, 15)
 set -euo pipefail
@@ -8,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-15}
 
-cmake --build "$build" --target kelmora minimal_window startup_bench >/dev/null
+cmake --build "$build" --target kelmora minimal_window widgets_window startup_bench >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -39,4 +41,5 @@ grep -qx '[0-9]\+' "$work/display" || {
 mkdir -m 700 "$work/runtime"
 DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
     XDG_RUNTIME_DIR="$work/runtime" \
-    "$build/bench/startup_bench" "$runs" "$build/app/kelmora" "$build/bench/minimal_window"
+    "$build/bench/startup_bench" "$runs" "$build/app/kelmora" "$build/bench/minimal_window" \
+    "$build/bench/widgets_window"

@@ -12,7 +12,7 @@ KELMORA_RUN_PACKAGES=(
 # shellcheck disable=SC2034 # read by scripts/test, which sources this file
 KELMORA_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
-    libgtest-dev libbenchmark-dev libx11-dev
+    libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
     clang libclang-rt-14-dev clang-format-14 clang-tidy-14 libmpfr-dev
     xvfb xauth xclip xdotool x11-utils python3-xlib
     fontconfig fonts-dejavu-core valgrind shellcheck

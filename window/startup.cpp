@@ -1,11 +1,11 @@
 #include "startup.h"
 
 #include "decimal_separator.h"
+#include "program_icon.h"
 #include "qt_translation.h"
 #include "title.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cstdio>
@@ -68,7 +68,7 @@ void prepareApplication() {
     applicationTitle();
     startDecimalSeparator();
     installQtTranslation(QLocale::system());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QApplication::setWindowIcon(programIcon());
     // Qt 6.4's Wayland plugin can deadlock while it takes its connection down (its event thread
     // waits for a read that the main thread prepared and never makes): the window is gone but
     // the process stays. The program keeps nothing to save, so on Wayland it ends with its

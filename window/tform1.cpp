@@ -41,6 +41,9 @@ QFont songFont(bool bold) {
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(kFontPixels);
     font.setBold(bold);
+    // Solid pixels, from the face's own bitmaps where it has them at this size: antialiased,
+    // the thin strokes of white digits on green fade to about 3:1 against it.
+    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
@@ -67,8 +70,19 @@ void labelForReaders(QLabel* caption, QLineEdit* entry) {
     caption->setBuddy(entry);
 }
 
+// Preparing the Song face and laying out text in it is most of what the window would cost at
+// start-up, so a pair gets its fonts, and its caption the size of its text, when it is first
+// revealed; until then nobody sees either.
+void layOutPair(QLineEdit* entry, QLabel* caption) {
+    entry->setFont(songFont(false));
+    caption->setFont(songFont(true));
+    caption->adjustSize(); // the caption sizes itself to its text; its corner stays
+}
+
 // Reveals a field pair: its entry, then its caption. Nothing else changes.
 void reveal(QLineEdit* entry, QLabel* caption) {
+    if (!caption->testAttribute(Qt::WA_SetFont))
+        layOutPair(entry, caption);
     entry->show();
     caption->show();
 }
@@ -137,7 +151,6 @@ TForm1::TForm1(QWidget* parent)
 QLabel* TForm1::makeCaption(const QString& name, const QString& text, QPoint position) {
     auto* caption = new QLabel(text, clientArea_);
     caption->setObjectName(name);
-    caption->setFont(songFont(true));
     caption->setAlignment(Qt::AlignCenter);
     caption->setAutoFillBackground(true);
     QPalette colours = caption->palette();
@@ -145,7 +158,6 @@ QLabel* TForm1::makeCaption(const QString& name, const QString& text, QPoint pos
     colours.setColor(QPalette::WindowText, Qt::black);
     caption->setPalette(colours);
     caption->move(position);
-    caption->adjustSize(); // the caption sizes itself to its text; its corner stays
     caption->hide();
     return caption;
 }
@@ -153,7 +165,6 @@ QLabel* TForm1::makeCaption(const QString& name, const QString& text, QPoint pos
 QLineEdit* TForm1::makeEntry(const QString& name, const QString& text, QRect geometry) {
     auto* entry = new QLineEdit(text, clientArea_);
     entry->setObjectName(name);
-    entry->setFont(songFont(false));
     entry->setMaxLength(std::numeric_limits<int>::max());
     QPalette colours = entry->palette();
     colours.setColor(QPalette::Base, kEntryBackground);

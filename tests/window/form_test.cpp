@@ -105,11 +105,18 @@ TEST_F(Form, Geometry) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 }
 
-TEST_F(Form, CarriesTheProgramIcon) {
-    const QIcon icon(QStringLiteral(":/MAINICON"));
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
-    EXPECT_EQ(form->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
+TEST_F(Form, CarriesTheProgramIconInEverySize) {
+    const QList<QSize> sizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
+                                {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        const QImage stored(QStringLiteral(KELMORA_ICON_DIR "/%1x%1.png").arg(size.width()));
+        ASSERT_EQ(stored.size(), size);
+        const QImage expected = stored.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(QApplication::windowIcon().pixmap(size).toImage(), expected);
+        EXPECT_EQ(form->windowIcon().pixmap(size).toImage(), expected);
+    }
 }
 
 TEST_F(Form, FieldPairs) {
@@ -124,6 +131,9 @@ TEST_F(Form, FieldPairs) {
         {"三相电压  Va", {10, 112}, {105, 109, 75, 28}, "658.1793"},
         {"额定功率  Pe", {10, 152}, {105, 149, 75, 28}, "20000"},
     };
+    // A pair gets its fonts and its caption's size when it is first revealed.
+    for (QAction* reveal : {form->g1, form->h1, form->n1, form->N11})
+        reveal->trigger();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i + 1);
         QLabel* caption = captions()[i];
@@ -178,6 +188,7 @@ TEST_F(Form, ScreenReadersMeetAFrameAndEntriesNamedByTheirCaptions) {
 }
 
 TEST_F(Form, SongFaceStandsInForSimSunWithPhi) {
+    form->h1->trigger();
     const QFontInfo used(form->Label2->font());
     EXPECT_TRUE(used.family().contains(QStringLiteral("UMing"))) << used.family().toStdString();
     EXPECT_TRUE(QFontMetrics(form->Label2->font()).inFont(QChar(0x03C6)));

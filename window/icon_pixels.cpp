@@ -1,0 +1,27 @@
+// Build tool: turns a PNG of the program icon into the pixels the window is given, so that the
+// program itself decodes nothing at start-up. Writes the picture's 32-bit premultiplied ARGB
+// words (QImage::Format_ARGB32_Premultiplied) in the build machine's byte order, row by row with
+// no padding and no header; the icon's size is in its resource name.
+//
+// Usage: icon_pixels IN.png OUT
+
+#include <QFile>
+#include <QImage>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s IN.png OUT\n", argv[0]);
+        return 2;
+    }
+    const QImage image = QImage(QString::fromLocal8Bit(argv[1]))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QFile out(QString::fromLocal8Bit(argv[2]));
+    if (image.isNull() || !out.open(QIODevice::WriteOnly) ||
+        out.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) !=
+            image.sizeInBytes()) {
+        std::fprintf(stderr, "%s: cannot turn %s into %s\n", argv[0], argv[1], argv[2]);
+        return 1;
+    }
+    return 0;
+}
