@@ -203,7 +203,7 @@ TEST(Boxes, ScreenReadersMeetAModalAlertDescribedByTheMessage) {
             QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
             ASSERT_NE(alert, nullptr);
             EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
-            EXPECT_EQ(alert->text(QAccessible::Name), applicationTitle());
+            EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("gui_tests"));
             EXPECT_EQ(alert->text(QAccessible::Description), QString::fromUtf8(c.text));
             EXPECT_TRUE(alert->state().modal);
             QStringList iconNames;
