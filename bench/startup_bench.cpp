@@ -332,6 +332,7 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
 
     std::vector<Figures> figures;
+    figures.reserve(samples.size());
     for (const auto& programSamples : samples)
         figures.push_back(figuresOf(programSamples));
 

@@ -6,11 +6,11 @@
 #include "calc/powers_of_ten.h"
 #include "reference/arithmetic.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -274,7 +274,8 @@ TEST(Extended, FromDoubleIsExact) {
             EXPECT_EQ(describe(x), describe(*x87)) << value;
         }
         const Rounded<double> back = toDouble(x);
-        EXPECT_EQ(std::memcmp(&back.value, &value, sizeof value), 0) << value;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back.value), std::bit_cast<std::uint64_t>(value))
+            << value;
     }
 }
 

@@ -22,7 +22,7 @@ std::optional<Extended> x87FromDouble(double value);
 
 // With MPFR at 64 bits, the extended exponent range and subnormals emulated.
 Rounded<Extended> mpfr(Operation operation, Extended a, Extended b);
-Rounded<double> mpfrToDouble(Extended x);
+Rounded<double> mpfrToDouble(Extended value);
 
 // Same bits and conditions; any two NaNs count as equal (MPFR keeps no sign or payload).
 bool sameOutcome(const Rounded<Extended>& a, const Rounded<Extended>& b);
