@@ -9,10 +9,19 @@ KELMORA_RUN_PACKAGES=(
 )
 KELMORA_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev libmpfr-dev
     xvfb xauth xclip xdotool x11-utils
     fontconfig fonts-dejavu-core valgrind shellcheck
     desktop-file-utils appstream lintian dpkg-dev file man-db
+)
+
+# The arm64 stage (scripts/test-arm64): the cross compiler, the emulator, and the arm64 libraries
+# through multiarch. Installing them updates the host's copies of the same libraries to the
+# same version, as multiarch wants; nothing is removed.
+KELMORA_ARM64_PACKAGES=(
+    g++-aarch64-linux-gnu qemu-user
+    qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64 libx11-dev:arm64
+    libgtest-dev:arm64 libbenchmark-dev:arm64
 )
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
