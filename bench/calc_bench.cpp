@@ -1,7 +1,6 @@
 // How long a whole calculation takes, and how reading scales with the length of a text.
 
 #include "calc/calculation.h"
-#include "calc/extended.h"
 #include "calc/failure.h"
 #include "calc/number_reading.h"
 
@@ -39,7 +38,6 @@ BENCHMARK(readLongText)->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Complexity
 } // namespace
 
 int main(int argc, char** argv) {
-    kelmora::prepareExtendedArithmetic();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,12 +1,21 @@
 #include "current.h"
 
-#include "extended.h"
+#include "failure.h"
 
 namespace kelmora {
 
 namespace {
-// Held as an extended number: the double nearest to 1.0000000001 lies above it and is refused.
-constexpr Extended kDemandCoefficientBound(1.0000000001L);
+
+// The first raised condition, in the order the failures are reported.
+void throwOn(Conditions raised) {
+    if (raised.invalid)
+        throw failures::invalidOperation();
+    if (raised.divisionByZero)
+        throw failures::divisionByZero();
+    if (raised.overflow)
+        throw failures::overflow();
+}
+
 } // namespace
 
 bool isDemandCoefficientAccepted(double demandCoefficient) {
@@ -14,16 +23,15 @@ bool isDemandCoefficientAccepted(double demandCoefficient) {
 }
 
 double workingCurrent(const LoadValues& values) {
-    clearConditions();
-    const Extended power =
-        Extended::fromDouble(values.ratedPower) * Extended::fromDouble(values.demandCoefficient);
-    const Extended divisor =
-        Extended::fromDouble(values.voltage) * Extended::fromDouble(values.powerFactor);
-    const Extended quotient = power / divisor;
-    throwOnConditions();
-    const double current = quotient.toDouble();
-    throwOnConditions();
-    return current;
+    const Rounded<Extended> power = multiply(Extended::fromDouble(values.ratedPower),
+                                             Extended::fromDouble(values.demandCoefficient));
+    const Rounded<Extended> divisor =
+        multiply(Extended::fromDouble(values.voltage), Extended::fromDouble(values.powerFactor));
+    const Rounded<Extended> quotient = divide(power.value, divisor.value);
+    throwOn(power.raised | divisor.raised | quotient.raised);
+    const Rounded<double> current = toDouble(quotient.value);
+    throwOn(current.raised);
+    return current.value;
 }
 
 } // namespace kelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extended.h"
+
 namespace kelmora {
 
 // The four values a current is computed from.
@@ -9,6 +11,11 @@ struct LoadValues {
     double voltage;           // Va, three-phase
     double ratedPower;        // Pe
 };
+
+// The extended number nearest to 1.0000000001. The double nearest to 1.0000000001 lies above it
+// and is refused.
+inline constexpr Extended kDemandCoefficientBound =
+    Extended::fromFields(0x3FFF, 0x8000000036F9BFB4);
 
 // A demand coefficient is accepted only below 1.0000000001.
 bool isDemandCoefficientAccepted(double demandCoefficient);

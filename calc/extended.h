@@ -1,72 +1,87 @@
 #pragma once
 
-// Every intermediate result of a calculation has a 64-bit significand and a 15-bit exponent,
-// rounded to nearest after each operation. On x86 that is the x87 unit's extended format, which
-// g++ and clang give as long double. Anything else would print other digits, so refuse to build.
+// Every intermediate result of a calculation is an extended number: a sign, a 64-bit significand
+// with an explicit leading bit and a 15-bit exponent (bias 16383), the layout of the x87 unit's
+// 80-bit format. The arithmetic is done here in integers so that every processor gives the same
+// digits: each result is rounded to nearest, ties to even, at 64 bits; results below the normal
+// range become subnormal (gradual underflow) or zero, results beyond the range become infinite.
+// Conditions are handed back with the result, never read from the processor.
+//
+// Worked examples (sign and exponent field, significand):
+//   Extended::fromDouble(0.1)              0x3FFB 0xCCCCCCCCCCCCD000  exact: 0.1 as a double
+//   Extended::fromInteger(10)              0x4002 0xA000000000000000
+//   divide(fromInteger(1), fromInteger(3)) 0x3FFD 0xAAAAAAAAAAAAAAAB  the last bit rounds up
+//   add(2^64 − 1, 0.5)                     0x403F 0x8000000000000000  a tie goes to the even 2^64
+//   multiply(2^-16382, 0.5)                0x0000 0x4000000000000000  a subnormal, kept exactly
+//   multiply(2^-16445, 0.5)                0x0000 0x0000000000000000  the tie to even gives zero
+//   multiply(2^16383, 2)                   infinity, overflow
+//   divide(1, 0) / divide(0, 0)            infinity, division by zero / NaN, invalid
+//   toDouble(2^1024 × (1 − 2^-54))         infinity, overflow: halfway above the largest double
 
-#include <cmath>
-#include <limits>
-
-#if !defined(__x86_64__) && !defined(__i386__)
-#error "Kelmora needs the x87 extended format (x86 or x86-64): its results depend on it."
-#endif
-
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384 &&
-                  std::numeric_limits<long double>::min_exponent == -16381,
-              "long double must be the x87 extended format (64-bit significand, 15-bit exponent)");
+#include <cstdint>
 
 namespace kelmora {
 
-// Sets the x87 unit to extended precision and round to nearest with every condition masked,
-// and clears the condition flags. Conditions are detected by testing the flags afterwards:
-// unmasked hardware traps would also fire inside the toolkit's own code.
-void prepareExtendedArithmetic();
+// The conditions an operation raised.
+struct Conditions {
+    bool invalid = false;        // 0 × ∞, ∞ − ∞, 0 ÷ 0, ∞ ÷ ∞: the result is NaN
+    bool divisionByZero = false; // a finite non-zero number divided by zero
+    bool overflow = false;       // the rounded result lies beyond the format's range
 
-// Clears every floating-point condition flag (x87 and SSE).
-void clearConditions() noexcept;
+    friend Conditions operator|(Conditions a, Conditions b) {
+        return {a.invalid || b.invalid, a.divisionByZero || b.divisionByZero,
+                a.overflow || b.overflow};
+    }
+    friend bool operator==(Conditions, Conditions) = default;
+};
 
-// Throws the failure for a raised invalid-operation, division-by-zero or overflow condition.
-// Leaves no flag raised either way.
-void throwOnConditions();
-
-// An extended number. Each operation is carried out at run time, in the order written: the
-// barriers keep the compiler from folding constants or moving an operation past a flag test.
 class Extended {
 public:
-    constexpr Extended() = default;
-    constexpr explicit Extended(long double value) : value_(value) {}
-    static Extended fromDouble(double value) { return Extended(opaque(value)); }
+    static constexpr int kExponentBias = 16383;
 
-    long double value() const { return value_; }
-    bool isInfinite() const { return std::isinf(value_); }
+    constexpr Extended() = default; // +0
+    // From the fields as stored: the sign in bit 15 of signAndExponent, the biased exponent in
+    // its low 15 bits, the significand with its leading bit. Normal numbers have that bit set,
+    // subnormals and zero have exponent 0 and that bit clear.
+    static constexpr Extended fromFields(std::uint16_t signAndExponent, std::uint64_t significand) {
+        return Extended(signAndExponent, significand);
+    }
+    static Extended fromDouble(double value); // exact
+    static Extended fromInteger(int value);   // exact
 
-    // Rounds to a double; beyond the double range this raises the overflow condition.
-    double toDouble() const {
-        double result = static_cast<double>(opaque(value_));
-        asm volatile("" : "+m"(result) : : "memory");
-        return result;
-    }
+    std::uint16_t signAndExponent() const { return signAndExponent_; }
+    std::uint64_t significand() const { return significand_; }
+    bool isNegative() const { return (signAndExponent_ & 0x8000) != 0; }
+    int biasedExponent() const { return signAndExponent_ & 0x7FFF; }
+    bool isInfinite() const { return biasedExponent() == 0x7FFF && significand_ == kLeadingBit; }
+    bool isNaN() const { return biasedExponent() == 0x7FFF && significand_ != kLeadingBit; }
+    bool isZero() const { return biasedExponent() == 0 && significand_ == 0; }
 
-    friend Extended operator+(Extended a, Extended b) {
-        return Extended(opaque(a.value_ + b.value_));
-    }
-    friend Extended operator*(Extended a, Extended b) {
-        return Extended(opaque(a.value_ * b.value_));
-    }
-    friend Extended operator/(Extended a, Extended b) {
-        return Extended(opaque(a.value_ / b.value_));
-    }
-    friend Extended operator-(Extended a) { return Extended(opaque(-a.value_)); }
-    friend bool operator<(Extended a, Extended b) { return opaque(a.value_) < opaque(b.value_); }
+    static constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
 
 private:
-    static long double opaque(long double x) {
-        asm volatile("" : "+m"(x) : : "memory");
-        return x;
-    }
+    constexpr Extended(std::uint16_t signAndExponent, std::uint64_t significand)
+        : significand_(significand), signAndExponent_(signAndExponent) {}
 
-    long double value_ = 0.0L;
+    std::uint64_t significand_ = 0;
+    std::uint16_t signAndExponent_ = 0;
 };
+
+// A rounded result and the conditions raised on the way.
+template <typename Number> struct Rounded {
+    Number value;
+    Conditions raised;
+};
+
+Rounded<Extended> add(Extended a, Extended b);
+Rounded<Extended> multiply(Extended a, Extended b);
+Rounded<Extended> divide(Extended a, Extended b);
+// Rounds to the nearest double, ties to even; too small becomes a subnormal double or zero.
+Rounded<double> toDouble(Extended x);
+
+// Exact: flips the sign, of a zero too.
+Extended operator-(Extended x);
+// Ordered comparison: −0 equals +0, and nothing is below or above NaN.
+bool operator<(Extended a, Extended b);
 
 } // namespace kelmora

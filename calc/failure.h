@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace kelmora {
 
@@ -12,11 +13,9 @@ public:
     explicit Failure(std::u16string message);
 
     const std::u16string& message() const noexcept { return message_; }
-    const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
     std::u16string message_;
-    std::string utf8_;
 };
 
 // The messages a calculation can fail with; the texts are the run-time's own, in English.

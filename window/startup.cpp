@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "calc/extended.h"
 #include "decimal_separator.h"
 #include "title.h"
 
@@ -47,7 +46,6 @@ void prepareApplication() {
     qInstallMessageHandler(nullptr);
     for (const QString& message : std::exchange(heldPlatformMessages(), {}))
         qWarning("%s", qPrintable(message));
-    prepareExtendedArithmetic();
     applicationTitle();
     startDecimalSeparator();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

@@ -33,6 +33,7 @@ const std::u16string kDataProblem(kDataProblemMessage);
 class Calculation : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Calculation, GivesTheBoxText) {
+    std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(outcome(GetParam()), GetParam().expected);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT & ~FE_UNDERFLOW), 0)
         << "a floating-point flag was left raised";
@@ -108,6 +109,7 @@ TEST(CalculationFlags, StaleFlagsFromElsewhereDoNotFailACalculation) {
     std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
     const Case good{"", u"0.9", u"0.9", u"658.1793", u"20000", {}};
     EXPECT_EQ(outcome(good), u"计算电流为：30.39（A）！");
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ void expectReads(std::u16string_view text, double expected, char16_t separator =
 void expectFailure(std::u16string_view text, std::u16string_view message,
                    char16_t separator = u'.') {
     SCOPED_TRACE(describe(text));
+    std::feclearexcept(FE_ALL_EXCEPT);
     try {
         readNumber(text, separator);
         ADD_FAILURE() << "read as a number";

@@ -1,0 +1,282 @@
+// The extended type on chosen cases: the header's worked examples, the stored constants derived
+// again from exact integers, and every pair of awkward operands against the references.
+
+#include "calc/current.h"
+#include "calc/extended.h"
+#include "calc/powers_of_ten.h"
+#include "reference/arithmetic.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kelmora {
+namespace {
+
+using reference::Operation;
+
+constexpr int kBias = Extended::kExponentBias;
+
+// 2^exponent, subnormal below 2^-16382.
+Extended powerOfTwo(int exponent, bool negative = false) {
+    const std::uint16_t sign = negative ? 0x8000 : 0;
+    if (exponent >= 1 - kBias)
+        return Extended::fromFields(static_cast<std::uint16_t>(sign | (exponent + kBias)),
+                                    Extended::kLeadingBit);
+    return Extended::fromFields(sign, std::uint64_t{1} << (exponent + kBias + 62));
+}
+
+Extended fields(std::uint16_t signAndExponent, std::uint64_t significand) {
+    return Extended::fromFields(signAndExponent, significand);
+}
+
+std::string describe(Extended x) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04X:%016llX", x.signAndExponent(),
+                  static_cast<unsigned long long>(x.significand()));
+    return text;
+}
+
+std::string describe(const Rounded<Extended>& r) {
+    return describe(r.value) + (r.raised.invalid ? " invalid" : "") +
+           (r.raised.divisionByZero ? " ÷0" : "") + (r.raised.overflow ? " overflow" : "");
+}
+
+Rounded<Extended> apply(Operation operation, Extended a, Extended b) {
+    switch (operation) {
+    case Operation::add:
+        return add(a, b);
+    case Operation::multiply:
+        return multiply(a, b);
+    case Operation::divide:
+        return divide(a, b);
+    }
+    return {};
+}
+
+// The worked examples written in extended.h.
+struct Example {
+    const char* name;
+    Rounded<Extended> actual;
+    std::uint16_t signAndExponent;
+    std::uint64_t significand;
+    Conditions raised;
+};
+
+TEST(Extended, WorkedExamples) {
+    const Extended almost64 = fields(0x403E, ~std::uint64_t{0}); // 2^64 − 1
+    const Example examples[] = {
+        {"TenthFromDouble", {Extended::fromDouble(0.1), {}}, 0x3FFB, 0xCCCCCCCCCCCCD000, {}},
+        {"TenFromInteger", {Extended::fromInteger(10), {}}, 0x4002, 0xA000000000000000, {}},
+        {"ThirdRoundsUp",
+         divide(Extended::fromInteger(1), Extended::fromInteger(3)),
+         0x3FFD,
+         0xAAAAAAAAAAAAAAAB,
+         {}},
+        {"TieGoesToEven", add(almost64, powerOfTwo(-1)), 0x403F, 0x8000000000000000, {}},
+        {"SubnormalKeptExactly",
+         multiply(powerOfTwo(-16382), powerOfTwo(-1)),
+         0x0000,
+         0x4000000000000000,
+         {}},
+        {"HalfTheSmallestSubnormalIsZero",
+         multiply(powerOfTwo(-16445), powerOfTwo(-1)),
+         0x0000,
+         0,
+         {}},
+        {"Overflow",
+         multiply(powerOfTwo(16383), Extended::fromInteger(2)),
+         0x7FFF,
+         0x8000000000000000,
+         {.overflow = true}},
+        {"DivisionByZero",
+         divide(Extended::fromInteger(1), Extended()),
+         0x7FFF,
+         0x8000000000000000,
+         {.divisionByZero = true}},
+        {"ZeroOverZero",
+         divide(Extended(), Extended()),
+         0xFFFF,
+         0xC000000000000000,
+         {.invalid = true}},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(describe(e.actual),
+                  describe({fields(e.signAndExponent, e.significand), e.raised}));
+    }
+    // Halfway between the largest double and 2^1024: the tie goes to the even 2^1024.
+    const Rounded<double> halfwayAboveMax = toDouble(fields(0x43FE, 0xFFFFFFFFFFFFFC00));
+    EXPECT_EQ(halfwayAboveMax.value, HUGE_VAL);
+    EXPECT_TRUE(halfwayAboveMax.raised.overflow);
+    EXPECT_EQ(toDouble(fields(0x43FE, 0xFFFFFFFFFFFFFBFF)).value, DBL_MAX);
+}
+
+// A natural number as 32-bit limbs, least significant first: just enough to write out 10^4608.
+class Natural {
+public:
+    explicit Natural(std::uint32_t value) : limbs_{value} {}
+    void multiplyBy(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+            limb = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0)
+            limbs_.push_back(static_cast<std::uint32_t>(carry));
+    }
+    int bitLength() const {
+        return static_cast<int>(32 * (limbs_.size() - 1)) + 32 - __builtin_clz(limbs_.back());
+    }
+    bool bit(int index) const {
+        return index >= 0 &&
+               ((limbs_[static_cast<std::size_t>(index / 32)] >> (index % 32)) & 1) != 0;
+    }
+    // The extended number nearest to this one, ties to even.
+    Extended nearestExtended() const {
+        const int length = bitLength();
+        std::uint64_t significand = 0;
+        for (int i = 0; i < 64; ++i)
+            significand = significand << 1 | (bit(length - 1 - i) ? 1 : 0);
+        const int dropped = length - 64;
+        bool rest = false;
+        for (int i = 0; i < dropped - 1; ++i)
+            rest = rest || bit(i);
+        int exponent = kBias + length - 1;
+        if (bit(dropped - 1) && (rest || (significand & 1) != 0) && ++significand == 0) {
+            significand = Extended::kLeadingBit;
+            ++exponent;
+        }
+        return fields(static_cast<std::uint16_t>(exponent), significand);
+    }
+
+private:
+    std::vector<std::uint32_t> limbs_;
+};
+
+TEST(Extended, PowersOfTenAreTheNearestToTheExactOnes) {
+    std::vector<Extended> nearest;
+    Natural power(1);
+    for (int k = 0; k <= 4608; ++k, power.multiplyBy(10))
+        nearest.push_back(power.nearestExtended());
+    const auto expectTable = [&](const auto& table, int step) {
+        for (std::size_t i = 0; i < std::size(table); ++i) {
+            SCOPED_TRACE("10^" + std::to_string(step * static_cast<int>(i)));
+            EXPECT_EQ(describe(table[i].value()),
+                      describe(nearest[i * static_cast<std::size_t>(step)]));
+        }
+    };
+    expectTable(kPowersUpTo31, 1);
+    expectTable(kPowersOf32, 32);
+    expectTable(kPowersOf512, 512);
+}
+
+TEST(Extended, DemandCoefficientBoundIsTheNearestTo1_0000000001) {
+    // 10000000001 × 2^63 / 10^10 lies in [2^63, 2^64): the significand, rounded to even.
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(10000000001) << 63;
+    const unsigned __int128 ten10 = 10000000000;
+    auto significand = static_cast<std::uint64_t>(scaled / ten10);
+    const unsigned __int128 twiceRest = 2 * (scaled % ten10);
+    if (twiceRest > ten10 || (twiceRest == ten10 && (significand & 1) != 0))
+        ++significand;
+    EXPECT_EQ(describe(kDemandCoefficientBound), describe(fields(0x3FFF, significand)));
+}
+
+// Operands where rounding, ranges and special values meet.
+std::vector<Extended> awkwardOperands() {
+    std::vector<Extended> operands = {
+        Extended(),
+        powerOfTwo(0),
+        Extended::fromInteger(3),
+        Extended::fromInteger(10),
+        Extended::fromDouble(0.1),
+        fields(0x3FFF, 0x8000000000000001), // 1 + 2^-63
+        fields(0x3FFF, 0xFFFFFFFFFFFFFFFF), // 2 − 2^-63
+        fields(0x3FFE, 0xC000000000000000), // 0.75
+        fields(0x403F, 0x8000000000000001), // 2^64 + 2
+        powerOfTwo(-64),
+        powerOfTwo(-65),
+        powerOfTwo(16383),
+        fields(0x7FFE, 0xFFFFFFFFFFFFFFFF), // the largest extended number
+        powerOfTwo(-16382),                 // the smallest normal
+        fields(0x0001, 0xFFFFFFFFFFFFFFFF),
+        fields(0x0000, 0x7FFFFFFFFFFFFFFF), // the largest subnormal
+        fields(0x0000, 0x0000000000000001), // the smallest subnormal
+        fields(0x0000, 0x0000000000000003),
+        fields(0x0000, 0x4000000000000000),
+        powerOfTwo(-8222), // squares to just below the normal range
+        fields(0x3FFF + 1024, 0x8000000000000000),
+        fields(0x3FFF + 1023, 0xFFFFFFFFFFFFF800), // the largest double
+        fields(0x3FFF - 1074, 0x8000000000000000), // the smallest subnormal double
+        fields(0x3FFF - 1075, 0x8000000000000000),
+        fields(0x3FFF - 1075, 0x8000000000000001),
+        fields(0x3FFF - 1023, 0xFFFFFFFFFFFFFC00),
+        fields(0x3FFF, 0x8000000000000400), // halfway between two doubles
+        fields(0x3FFF, 0x8000000000000C00),
+        fields(0x7FFF, Extended::kLeadingBit), // infinity
+    };
+    const std::size_t count = operands.size();
+    for (std::size_t i = 0; i < count; ++i)
+        operands.push_back(-operands[i]);
+    return operands;
+}
+
+TEST(Extended, AwkwardOperandsAgreeWithTheReferences) {
+    const std::vector<Extended> operands = awkwardOperands();
+    const Operation operations[] = {Operation::add, Operation::multiply, Operation::divide};
+    for (Extended a : operands) {
+        for (Extended b : operands) {
+            for (Operation operation : operations) {
+                SCOPED_TRACE(describe(a) + " op" + std::to_string(static_cast<int>(operation)) +
+                             " " + describe(b));
+                const Rounded<Extended> ours = apply(operation, a, b);
+                if (const auto x87 = reference::x87(operation, a, b)) {
+                    EXPECT_EQ(describe(ours), describe(*x87));
+                }
+                EXPECT_TRUE(reference::sameOutcome(ours, reference::mpfr(operation, a, b)))
+                    << describe(ours) << " MPFR " << describe(reference::mpfr(operation, a, b));
+            }
+            const bool below = a < b;
+            if (const auto x87 = reference::x87Below(a, b)) {
+                EXPECT_EQ(below, *x87) << describe(a) << " < " << describe(b);
+            }
+        }
+        const Rounded<double> ours = toDouble(a);
+        if (const auto x87 = reference::x87ToDouble(a)) {
+            EXPECT_TRUE(reference::sameOutcome(ours, *x87)) << describe(a);
+        }
+        EXPECT_TRUE(reference::sameOutcome(ours, reference::mpfrToDouble(a))) << describe(a);
+    }
+}
+
+TEST(Extended, FromDoubleIsExact) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             0.1,
+                             -2.5,
+                             DBL_MAX,
+                             DBL_MIN,
+                             4.9406564584124654e-324,
+                             2.2250738585072009e-308,
+                             HUGE_VAL,
+                             -HUGE_VAL,
+                             658.1793};
+    for (double value : values) {
+        const Extended x = Extended::fromDouble(value);
+        if (const auto x87 = reference::x87FromDouble(value)) {
+            EXPECT_EQ(describe(x), describe(*x87)) << value;
+        }
+        const Rounded<double> back = toDouble(x);
+        EXPECT_EQ(std::memcmp(&back.value, &value, sizeof value), 0) << value;
+    }
+}
+
+} // namespace
+} // namespace kelmora

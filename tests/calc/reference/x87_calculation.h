@@ -1,0 +1,16 @@
+#pragma once
+
+// The whole calculation as it was done on the x87 unit: long double intermediates and the
+// condition flags, with the digits written by std::to_chars. Only on x86.
+
+#include "calc/calculation.h"
+
+#include <optional>
+#include <string>
+
+namespace kelmora::reference {
+
+// The information box's text or the failure's message; empty where there is no x87 unit.
+std::optional<std::u16string> x87Calculation(const EntryTexts& texts, char16_t decimalSeparator);
+
+} // namespace kelmora::reference
