@@ -21,7 +21,7 @@ KELMORA_TEST_PACKAGES=(
 KELMORA_ARM64_PACKAGES=(
     g++-aarch64-linux-gnu qemu-user
     qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64 libx11-dev:arm64
-    libgtest-dev:arm64 libbenchmark-dev:arm64
+    libgtest-dev:arm64 libbenchmark-dev:arm64 libmpfr-dev:arm64
 )
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.

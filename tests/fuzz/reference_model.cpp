@@ -20,7 +20,10 @@ constexpr mpfr_exp_t kEmax = 16384;
 // A number of the extended format; every operation on it rounds once, to nearest.
 class Extended {
 public:
-    Extended() { mpfr_init2(x_, kPrecision), mpfr_set_zero(x_, 1); }
+    Extended() {
+        mpfr_init2(x_, kPrecision);
+        mpfr_set_zero(x_, 1);
+    }
     explicit Extended(double value) : Extended() { mpfr_set_d(x_, value, MPFR_RNDN); }
     Extended(const Extended&) = delete;
     Extended& operator=(const Extended&) = delete;
