@@ -24,37 +24,56 @@ uint64_t below(uint64_t bound) {
     return generator() % bound;
 }
 
+char16_t digit() {
+    return char16_t(u'0' + below(10));
+}
+
 // Digits with the separator somewhere, an exponent now and then, spaces, and near misses of the
-// grammar: the cases where the extended arithmetic and its rounding show.
-std::u16string numberText() {
+// grammar (unless the text must be a number): the cases where the extended arithmetic and its
+// rounding show. Every draw is a
+// statement of its own: the order in which function arguments are evaluated differs between
+// compilers and processors, and the table must not.
+std::u16string numberText(bool mustBeANumber = false) {
     static const char16_t* const prefixes[] = {u"",    u"", u"-", u"+", u" ", u"1.0000000000",
                                                u"0.00"};
-    std::u16string text = prefixes[below(std::size(prefixes))];
+    std::u16string text = prefixes[below(mustBeANumber ? 5 : std::size(prefixes))];
     const uint64_t digits = below(below(4) == 0 ? 40 : 12) + 1;
     const uint64_t separatorAt = below(digits + 2);
     for (uint64_t i = 0; i < digits; ++i) {
         if (i == separatorAt)
             text += u'.';
-        text += char16_t(u'0' + below(10));
+        text += digit();
     }
     switch (below(8)) {
     case 0:
-        text += u"e-" + std::u16string(1, char16_t(u'1' + below(9))) + u"0" +
-                std::u16string(1, char16_t(u'0' + below(10)));
+        text += u"e-";
+        text += char16_t(u'1' + below(9));
+        text += u'0';
+        text += digit();
         break;
     case 1:
-        text += u"E" + std::u16string(1, char16_t(u'0' + below(10))) +
-                std::u16string(1, char16_t(u'0' + below(10)));
+        text += u'E';
+        text += digit();
+        text += digit();
         break;
     case 2:
         text += below(2) ? u"e4931" : u"e-4950";
         break;
     case 3:
-        text += below(2) ? u" " : u"x";
+        text += below(2) || mustBeANumber ? u" " : u"x";
         break;
     default:
         break;
     }
+    return text;
+}
+
+// A demand coefficient near its bound 1.0000000001, or below one.
+std::u16string coefficientText() {
+    std::u16string text = below(2) ? u"1.00000000" : u"0.";
+    const uint64_t digits = below(18) + 1;
+    for (uint64_t i = 0; i < digits; ++i)
+        text += digit();
     return text;
 }
 
@@ -70,8 +89,10 @@ double amount() {
     }
     case 1:
         return (static_cast<double>(below(2000001)) - 1000000) / 8;
-    default:
-        return static_cast<double>(below(1000000)) / 1000 * (below(2) ? 1 : -1);
+    default: {
+        const double thousandths = static_cast<double>(below(1000000));
+        return below(2) ? thousandths / 1000 : -thousandths / 1000;
+    }
     }
 }
 
@@ -118,8 +139,8 @@ int main(int argc, char** argv) {
         std::printf("write %a: %s\n", value, utf8(kelmora::writeAmount(value, u'.')).c_str());
     }
     for (long i = 0; i < cases; ++i) {
-        const std::array<std::u16string, 4> texts{numberText(), numberText(), numberText(),
-                                                  numberText()};
+        const std::array<std::u16string, 4> texts{coefficientText(), numberText(true),
+                                                  numberText(true), numberText(true)};
         std::printf("calculate \"%s\" \"%s\" \"%s\" \"%s\": %s\n", utf8(texts[0]).c_str(),
                     utf8(texts[1]).c_str(), utf8(texts[2]).c_str(), utf8(texts[3]).c_str(),
                     outcome([&] {
