@@ -191,12 +191,15 @@ std::u16string writeAmount(double value, char16_t separator) {
     if (value == 0)
         return zero;
 
-    // Every double is a finite decimal of at most 767 significant digits: 800 are exact.
+    // Every double is a finite decimal. Its first 20 digits, cut off (never rounded, so no carry
+    // moves the exponent), and whether anything non-zero was cut off, decide the rounding.
     mpfr_t exact;
     mpfr_init2(exact, 53);
     mpfr_set_d(exact, value < 0 ? -value : value, MPFR_RNDN);
     mpfr_exp_t decimalExponent = 0;
-    char* expansion = mpfr_get_str(nullptr, &decimalExponent, 10, 800, exact, MPFR_RNDN);
+    mpfr_clear_inexflag();
+    char* expansion = mpfr_get_str(nullptr, &decimalExponent, 10, 20, exact, MPFR_RNDZ);
+    const bool cutOff = mpfr_inexflag_p() != 0;
     mpfr_clear(exact);
     const std::string digits(expansion); // 0.digits × 10^decimalExponent
     mpfr_free_str(expansion);
@@ -204,7 +207,7 @@ std::u16string writeAmount(double value, char16_t separator) {
     // 18 significant digits, a tie going to the even one.
     uint64_t significand = std::stoull(digits.substr(0, 18));
     const char next = digits[18];
-    const bool beyondHalf = digits.find_first_not_of('0', 19) != std::string::npos;
+    const bool beyondHalf = digits[19] != '0' || cutOff;
     if (next > '5' || (next == '5' && (beyondHalf || significand % 2 == 1)))
         ++significand;
     long long exponent = decimalExponent;
