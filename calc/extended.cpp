@@ -132,13 +132,11 @@ Extended Extended::fromDouble(double value) {
     return fromFields(fields(sign, exponent - 1023 + kBias), kLeadingBit | fraction << 11);
 }
 
-Extended Extended::fromInteger(int value) {
+Extended Extended::fromInteger(std::uint64_t value) {
     if (value == 0)
         return {};
-    const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                              : static_cast<std::uint64_t>(value);
-    const int shift = std::countl_zero(magnitude);
-    return fromFields(fields(signField(value < 0), kBias + 63 - shift), magnitude << shift);
+    const int shift = std::countl_zero(value);
+    return fromFields(static_cast<std::uint16_t>(kBias + 63 - shift), value << shift);
 }
 
 Rounded<Extended> add(Extended a, Extended b) {

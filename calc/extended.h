@@ -46,8 +46,8 @@ public:
     static constexpr Extended fromFields(std::uint16_t signAndExponent, std::uint64_t significand) {
         return Extended(signAndExponent, significand);
     }
-    static Extended fromDouble(double value); // exact
-    static Extended fromInteger(int value);   // exact
+    static Extended fromDouble(double value);         // exact
+    static Extended fromInteger(std::uint64_t value); // exact
 
     std::uint16_t signAndExponent() const { return signAndExponent_; }
     std::uint64_t significand() const { return significand_; }

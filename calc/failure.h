@@ -19,6 +19,14 @@ private:
 };
 
 // The messages a calculation can fail with; the texts are the run-time's own, in English.
+//
+// Worked examples (the message; the error box adds the full stop):
+//   notANumber(u"0,9")        "'0,9' is not a valid floating point value"
+//   notANumber(u"")           "'' is not a valid floating point value"
+//   notANumber(u"  0.9\t")    "'  0.9\t' is not a valid floating point value"  the text kept whole
+//   divisionByZero()          "Floating point division by zero"
+//   invalidOperation()        "Invalid floating point operation"
+//   overflow()                "Floating point overflow"
 namespace failures {
 Failure notANumber(std::u16string_view text);
 Failure divisionByZero();

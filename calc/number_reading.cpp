@@ -5,6 +5,7 @@
 #include "powers_of_ten.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace kelmora {
@@ -25,10 +26,14 @@ Extended scale(Extended value, long long power) {
     if (power <= kSmallestPower)
         return Extended();
     const auto magnitude = static_cast<std::size_t>(power < 0 ? -power : power);
-    const Power factors[] = {kPowersUpTo31[magnitude % 32], kPowersOf32[(magnitude / 32) % 16],
-                             kPowersOf512[magnitude / 512]};
-    for (const Power& factor : factors)
-        value = (power > 0 ? multiply(value, factor.value()) : divide(value, factor.value())).value;
+    const std::size_t indices[] = {magnitude % 32, (magnitude / 32) % 16, magnitude / 512};
+    const Power* const tables[] = {kPowersUpTo31, kPowersOf32, kPowersOf512};
+    for (std::size_t step = 0; step < 3; ++step) {
+        if (indices[step] == 0) // 10^0: exact either way, so skipped
+            continue;
+        const Extended factor = tables[step][indices[step]].value();
+        value = (power > 0 ? multiply(value, factor) : divide(value, factor)).value;
+    }
     return value;
 }
 
@@ -47,13 +52,26 @@ std::optional<Extended> readExtended(std::u16string_view text, char16_t separato
     if (at < end && (text[at] == u'+' || text[at] == u'-'))
         negative = text[at++] == u'-';
 
+    // While value × 10 + digit stays below 2^64 every step is exact, so the digits gather in
+    // an integer first; the extended steps round from there on.
+    constexpr std::uint64_t kExactBelow = (UINT64_MAX - 9) / 10;
     const Extended ten = Extended::fromInteger(10);
+    std::uint64_t whole = 0;
+    bool exact = true;
     Extended value;
     long long fractionDigits = 0;
     bool tookMantissa = false;
     auto takeDigits = [&](bool afterSeparator) {
         for (; at < end && isDigit(text[at]); ++at) {
-            value = add(multiply(value, ten).value, Extended::fromInteger(text[at] - u'0')).value;
+            const auto digit = static_cast<std::uint64_t>(text[at] - u'0');
+            if (exact && whole <= kExactBelow) {
+                whole = whole * 10 + digit;
+            } else {
+                if (exact)
+                    value = Extended::fromInteger(whole);
+                exact = false;
+                value = add(multiply(value, ten).value, Extended::fromInteger(digit)).value;
+            }
             fractionDigits += afterSeparator;
             tookMantissa = true;
         }
@@ -66,6 +84,8 @@ std::optional<Extended> readExtended(std::u16string_view text, char16_t separato
     }
     if (!tookMantissa)
         return std::nullopt;
+    if (exact)
+        value = Extended::fromInteger(whole);
 
     long long exponent = 0;
     if (at < end && (text[at] == u'E' || text[at] == u'e')) {

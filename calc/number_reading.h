@@ -8,7 +8,18 @@ namespace kelmora {
 // Accepted: spaces, an optional sign, digits with at most one separator (at least one of the
 // two present), an optional exponent ("E" or "e", optional sign, digits), spaces.
 // Throws the "not a valid floating point value" failure for any other text, and the overflow
-// failure for a number beyond the double range. Leaves no floating-point flag raised.
+// failure for a number beyond the double range.
+//
+// Worked examples (separator "."):
+//   "  12.5  "       12.5      spaces around the number are skipped
+//   "+.5"            0.5
+//   "."              0         a lone separator is a number
+//   "1E"             1         an exponent marker without digits means 10^0
+//   "1e0000000005"   100000    the exponent stays below 500, so every digit is taken
+//   "1e-400"         0         too small for a double: silently zero
+//   "1e5000"         not a number: 500 is reached and the last digit is left over
+//   "0,9"            not a number with the separator "."
+//   "1e500"          the overflow failure: beyond the double range, not "not a number"
 double readNumber(std::u16string_view text, char16_t decimalSeparator);
 
 } // namespace kelmora

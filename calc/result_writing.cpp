@@ -38,19 +38,20 @@ DecimalDigits significantDigits(double magnitude) {
 
 // Keeps the digits up to the second decimal, rounding half away from zero.
 void roundToDecimals(DecimalDigits& number) {
-    const int keep = std::min(number.exponent + kDecimals, kSignificantDigits);
-    if (keep < 0) {
+    const int kept = std::min(number.exponent + kDecimals, kSignificantDigits);
+    if (kept < 0) {
         number.digits.clear();
         return;
     }
-    const bool roundUp = keep < kSignificantDigits && number.digits[keep] >= '5';
+    const auto keep = static_cast<std::size_t>(kept);
+    const bool roundUp = kept < kSignificantDigits && number.digits[keep] >= '5';
     number.digits.resize(keep);
     if (roundUp) {
-        int at = keep - 1;
-        while (at >= 0 && number.digits[at] == '9')
-            number.digits[at--] = '0';
-        if (at >= 0) {
-            ++number.digits[at];
+        std::size_t at = keep;
+        while (at > 0 && number.digits[at - 1] == '9')
+            number.digits[--at] = '0';
+        if (at > 0) {
+            ++number.digits[at - 1];
         } else {
             number.digits.assign(1, '1');
             ++number.exponent;
@@ -76,7 +77,7 @@ std::u16string writeAmount(double value, char16_t decimalSeparator) {
         out += u'-';
     const auto digitAt = [&](int position) -> char16_t { // 1-based; zero beyond the digits
         return position >= 1 && position <= static_cast<int>(number.digits.size())
-                   ? number.digits[position - 1]
+                   ? static_cast<char16_t>(number.digits[static_cast<std::size_t>(position - 1)])
                    : u'0';
     };
     if (number.exponent <= kSignificantDigits) {
@@ -95,7 +96,7 @@ std::u16string writeAmount(double value, char16_t decimalSeparator) {
         }
         out += u'E';
         for (char c : std::to_string(number.exponent - 1))
-            out += c;
+            out += static_cast<char16_t>(c);
     }
     return out;
 }

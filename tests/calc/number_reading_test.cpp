@@ -68,6 +68,28 @@ TEST(NumberReading, AcceptsTheGrammar) {
         expectReads(c.text, c.value);
 }
 
+TEST(NumberReading, WorkedExamples) {
+    const struct {
+        const char* name;
+        std::u16string text;
+        double value;
+    } accepted[] = {
+        {"SpacesAround", u"  12.5  ", 12.5},
+        {"SignAndSeparatorOnly", u"+.5", 0.5},
+        {"LoneSeparator", u".", 0},
+        {"MarkerWithoutDigits", u"1E", 1},
+        {"LongExponent", u"1e0000000005", 100000},
+        {"TooSmallIsZero", u"1e-400", 0},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.name);
+        expectReads(c.text, c.value);
+    }
+    expectNotANumber(u"1e5000");                         // LastExponentDigitLeftOver
+    expectNotANumber(u"0,9");                            // CommaWhereSeparatorIsPoint
+    expectFailure(u"1e500", u"Floating point overflow"); // BeyondTheDoubleRange
+}
+
 TEST(NumberReading, RefusesOtherTexts) {
     const std::u16string texts[] = {
         u"",       u" ",
