@@ -42,8 +42,13 @@ inline std::string printable(std::u16string_view text) {
     return out;
 }
 
-// Reports a broken property with what was expected and what came, and stops, so that libFuzzer
-// keeps the input that broke it.
+// Reports a broken property and stops, so that libFuzzer keeps the input that broke it.
+[[noreturn]] inline void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+// The same, with what was expected and what came.
 [[noreturn]] inline void fail(const char* what, std::u16string_view expected,
                               std::u16string_view got) {
     std::fprintf(stderr, "%s\n  expected: %s\n  got:      %s\n", what, printable(expected).c_str(),

@@ -10,11 +10,11 @@
 # fault rebuilt and run again: first the committed corpus, then fuzzing up to SECONDS each.
 # Prints, per fault and target, whether the fault was caught, while replaying the corpus or
 # while fuzzing, and after how long. Fails unless every fault is caught.
-# Usage: tests/fuzz/planted_faults.sh [SECONDS]   (default 30; takes about 5 minutes on 2 cores)
+# Usage: tests/fuzz/planted_faults.sh [SECONDS]   (default 30; takes about 8 minutes on 2 cores)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-30}
-targets=(number_reading result_writing calculation)
+targets=(number_reading result_writing calculation extended)
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
