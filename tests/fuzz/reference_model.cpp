@@ -161,6 +161,8 @@ Reading readNumber(std::u16string_view text, char16_t separator) {
         value.apply([](mpfr_ptr x) { return mpfr_mul_ui(x, x, 10, MPFR_RNDN); });
         value.apply([digit](mpfr_ptr x) { return mpfr_add_ui(x, x, digit, MPFR_RNDN); });
     }
+    if (mpfr_inf_p(value.get())) // the accumulation overflowed, whatever the power
+        return {};
     const long long power = shape.exponent - shape.fractionDigits;
     if (power <= -5120) {
         mpfr_set_zero(value.get(), 1);
