@@ -17,7 +17,8 @@
 
 namespace {
 
-// std::mt19937_64 is specified to the bit, unlike the standard distributions: draw from it only.
+// std::mt19937_64 gives the same numbers with every library, unlike the standard distributions:
+// draw from it only.
 std::mt19937_64 generator(20261215);
 
 uint64_t below(uint64_t bound) {
