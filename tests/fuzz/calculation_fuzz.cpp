@@ -1,28 +1,45 @@
-// The whole command on any four texts: it ends in a result, the refusal or one of the known
-// failures, leaves no floating-point flag raised, and a result agrees with the formula.
+// The whole command on any four texts gives exactly the box text the rules give: the first text
+// that is not a number or overflows, the refusal of the coefficient, the failure of the
+// arithmetic, or the result. An independent model (GNU MPFR with 64-bit rounding) reads the
+// texts, checks the coefficient, computes (Pe × Kx) ÷ (Va × cosφ) and writes the amount.
 
 #include "calc/calculation.h"
 #include "calc/failure.h"
-#include "calc/number_reading.h"
 #include "fuzz_support.h"
+#include "reference_model.h"
 
 #include <array>
-#include <cfenv>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-bool startsWith(const std::u16string& text, std::u16string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool endsWith(const std::u16string& text, std::u16string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+// The box text, or the failure message, that the rules give for the four texts.
+std::u16string expectedOutcome(const std::array<std::u16string, 4>& texts, char16_t separator) {
+    std::array<double, 4> values{};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const model::Reading reading = model::readNumber(texts[i], separator);
+        if (reading.kind == model::Reading::NotANumber)
+            return notANumber(texts[i]);
+        if (reading.kind == model::Reading::Overflow)
+            return std::u16string(kOverflow);
+        values[i] = reading.value;
+    }
+    const auto [kx, cosPhi, va, pe] = values;
+    if (!model::acceptsDemandCoefficient(kx))
+        return u"数据有问题！";
+    const model::Current current = model::workingCurrent(kx, cosPhi, va, pe);
+    switch (current.kind) {
+    case model::Current::DivisionByZero:
+        return std::u16string(kDivisionByZero);
+    case model::Current::Invalid:
+        return std::u16string(kInvalid);
+    case model::Current::Overflow:
+        return std::u16string(kOverflow);
+    case model::Current::Value:
+        break;
+    }
+    return u"计算电流为：" + model::writeAmount(current.value, separator) + u"（A）！";
 }
 
 } // namespace
@@ -42,49 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::u16string outcome;
-    bool failed = false;
     try {
         outcome = kelmora::calculateCurrent({texts[0], texts[1], texts[2], texts[3]}, separator);
     } catch (const kelmora::Failure& failure) {
         outcome = failure.message();
-        failed = true;
     }
-    if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW))
-        fail("a floating-point condition was left raised");
-
-    if (failed) {
-        const bool known = outcome == u"Floating point division by zero" ||
-                           outcome == u"Invalid floating point operation" ||
-                           outcome == u"Floating point overflow" ||
-                           (startsWith(outcome, u"'") &&
-                            endsWith(outcome, u"' is not a valid floating point value"));
-        if (!known)
-            fail("unknown failure");
-        return 0;
-    }
-    if (outcome == kelmora::kDataProblemMessage)
-        return 0;
-
-    constexpr std::u16string_view prefix = u"计算电流为：", suffix = u"（A）！";
-    if (!startsWith(outcome, prefix) || !endsWith(outcome, suffix))
-        fail("result text not in its frame");
-    const std::u16string amount =
-        outcome.substr(prefix.size(), outcome.size() - prefix.size() - suffix.size());
-
-    // All four texts read, so the formula can be checked independently in long double.
-    long double kx = kelmora::readNumber(texts[0], separator);
-    long double cosPhi = kelmora::readNumber(texts[1], separator);
-    long double va = kelmora::readNumber(texts[2], separator);
-    long double pe = kelmora::readNumber(texts[3], separator);
-    if (!(kx < 1.0000000001L))
-        fail("a refused coefficient gave a result");
-    const long double expected = static_cast<double>(pe * kx / (va * cosPhi));
-    const long double shown = kelmora::readNumber(amount, separator);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    // Two decimals, the 18 significant digits, and the doubles' own spacing.
-    const long double spacing = doubleSpacing(static_cast<double>(expected));
-    if (std::fabs(shown - expected) >
-        0.005L * (1 + 1e-14L) + 1e-17L * std::fabs(expected) + spacing)
-        fail("result does not agree with the formula");
+    const std::u16string expected = expectedOutcome(texts, separator);
+    if (outcome != expected)
+        fail("the command does not give what the rules give", expected, outcome);
     return 0;
 }

@@ -1,11 +1,46 @@
 #pragma once
 
-// Small pieces the fuzz targets share.
+// Small pieces the fuzz targets share: the failure texts as the user sees them, a double shown
+// exactly, and the report of a broken property.
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+
+inline constexpr std::u16string_view kOverflow = u"Floating point overflow";
+inline constexpr std::u16string_view kDivisionByZero = u"Floating point division by zero";
+inline constexpr std::u16string_view kInvalid = u"Invalid floating point operation";
+
+inline std::u16string notANumber(std::u16string_view text) {
+    return u"'" + std::u16string(text) + u"' is not a valid floating point value";
+}
+
+// A double in C's hexadecimal form, so that two results compare bit for bit (the sign of zero
+// included).
+inline std::u16string describe(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", value);
+    return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+// UTF-8 for the report.
+inline std::string printable(std::u16string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 // Reports a broken property and stops, so that libFuzzer keeps the input that broke it.
 [[noreturn]] inline void fail(const char* what) {
@@ -13,10 +48,10 @@
     std::abort();
 }
 
-// The distance from |value| to the next larger double: how far a double written out and read
-// back may move on its own.
-inline long double doubleSpacing(double value) {
-    if (value == 0 || !std::isfinite(value))
-        return 0;
-    return std::ldexp(1.0L, std::max(std::ilogb(value), -1022) - 52);
+// The same, with what was expected and what came.
+[[noreturn]] inline void fail(const char* what, std::u16string_view expected,
+                              std::u16string_view got) {
+    std::fprintf(stderr, "%s\n  expected: %s\n  got:      %s\n", what, printable(expected).c_str(),
+                 printable(got).c_str());
+    std::abort();
 }

@@ -1,0 +1,153 @@
+// Prints what the calculation core gives for a fixed, seeded table of cases: number texts read,
+// amounts written and whole calculations, one line each. Built for x86-64 and for arm64, the two
+// outputs must be the same bytes: scripts/test-arm64 compares them.
+
+#include "calc/calculation.h"
+#include "calc/failure.h"
+#include "calc/number_reading.h"
+#include "calc/result_writing.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+// std::mt19937_64 gives the same numbers with every library, unlike the standard distributions:
+// draw from it only.
+std::mt19937_64 generator(20261215);
+
+uint64_t below(uint64_t bound) {
+    return generator() % bound;
+}
+
+char16_t digit() {
+    return char16_t(u'0' + below(10));
+}
+
+// Digits with the separator somewhere, an exponent now and then, spaces, and near misses of the
+// grammar (unless the text must be a number): the cases where the extended arithmetic and its
+// rounding show. Every draw is a
+// statement of its own: the order in which function arguments are evaluated differs between
+// compilers and processors, and the table must not.
+std::u16string numberText(bool mustBeANumber = false) {
+    static const char16_t* const prefixes[] = {u"",    u"", u"-", u"+", u" ", u"1.0000000000",
+                                               u"0.00"};
+    std::u16string text = prefixes[below(mustBeANumber ? 5 : std::size(prefixes))];
+    const uint64_t digits = below(below(4) == 0 ? 40 : 12) + 1;
+    const uint64_t separatorAt = below(digits + 2);
+    for (uint64_t i = 0; i < digits; ++i) {
+        if (i == separatorAt)
+            text += u'.';
+        text += digit();
+    }
+    switch (below(8)) {
+    case 0:
+        text += u"e-";
+        text += char16_t(u'1' + below(9));
+        text += u'0';
+        text += digit();
+        break;
+    case 1:
+        text += u'E';
+        text += digit();
+        text += digit();
+        break;
+    case 2:
+        text += below(2) ? u"e4931" : u"e-4950";
+        break;
+    case 3:
+        text += below(2) || mustBeANumber ? u" " : u"x";
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+// A demand coefficient near its bound 1.0000000001, or below one.
+std::u16string coefficientText() {
+    std::u16string text = below(2) ? u"1.00000000" : u"0.";
+    const uint64_t digits = below(18) + 1;
+    for (uint64_t i = 0; i < digits; ++i)
+        text += digit();
+    return text;
+}
+
+// Doubles with any bits, and quarters, eighths and hundredths, where the rounding of the second
+// decimal decides.
+double amount() {
+    switch (below(3)) {
+    case 0: {
+        const uint64_t bits = generator();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    case 1:
+        return (static_cast<double>(below(2000001)) - 1000000) / 8;
+    default: {
+        const double thousandths = static_cast<double>(below(1000000));
+        return below(2) ? thousandths / 1000 : -thousandths / 1000;
+    }
+    }
+}
+
+std::string utf8(std::u16string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+template <typename Step> std::string outcome(Step step) {
+    try {
+        return step();
+    } catch (const kelmora::Failure& failure) {
+        return utf8(failure.message());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long cases = argc > 1 ? std::atol(argv[1]) : 20000;
+    for (long i = 0; i < cases; ++i) {
+        const std::u16string text = numberText();
+        std::printf("read \"%s\": %s\n", utf8(text).c_str(),
+                    outcome([&] {
+                        char hex[64];
+                        std::snprintf(hex, sizeof hex, "%a", kelmora::readNumber(text, u'.'));
+                        return std::string(hex);
+                    }).c_str());
+    }
+    for (long i = 0; i < cases; ++i) {
+        const double value = amount();
+        std::printf("write %a: %s\n", value, utf8(kelmora::writeAmount(value, u'.')).c_str());
+    }
+    for (long i = 0; i < cases; ++i) {
+        const std::array<std::u16string, 4> texts{coefficientText(), numberText(true),
+                                                  numberText(true), numberText(true)};
+        std::printf("calculate \"%s\" \"%s\" \"%s\" \"%s\": %s\n", utf8(texts[0]).c_str(),
+                    utf8(texts[1]).c_str(), utf8(texts[2]).c_str(), utf8(texts[3]).c_str(),
+                    outcome([&] {
+                        return utf8(kelmora::calculateCurrent(
+                            {texts[0], texts[1], texts[2], texts[3]}, u'.'));
+                    }).c_str());
+    }
+    return 0;
+}
