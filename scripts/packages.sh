@@ -24,10 +24,11 @@ KELMORA_TEST_PACKAGES=(
 # The arm64 stage (scripts/test-arm64): the cross compiler, the emulator, and the arm64 libraries
 # through multiarch. Installing them updates the host's copies of the same libraries to the
 # same version, as multiarch wants; nothing is removed.
+# shellcheck disable=SC2034 # read by scripts/test-arm64, which sources this file
 KELMORA_ARM64_PACKAGES=(
     g++-aarch64-linux-gnu qemu-user
-    qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64 libx11-dev:arm64
-    libgtest-dev:arm64 libbenchmark-dev:arm64 libmpfr-dev:arm64
+    qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64
+    libgtest-dev:arm64 libmpfr-dev:arm64
 )
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.

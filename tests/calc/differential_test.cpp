@@ -23,6 +23,8 @@
 namespace kelmora {
 namespace {
 
+using reference::apply;
+using reference::describe;
 using reference::Operation;
 
 constexpr long kOperations = 10'000'000 / KELMORA_DIFFERENTIAL_SHARE;
@@ -103,30 +105,6 @@ public:
 private:
     std::mt19937_64 engine_;
 };
-
-std::string describe(Extended x) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04X:%016llX", x.signAndExponent(),
-                  static_cast<unsigned long long>(x.significand()));
-    return text;
-}
-
-std::string describe(const Rounded<Extended>& r) {
-    return describe(r.value) + (r.raised.invalid ? " invalid" : "") +
-           (r.raised.divisionByZero ? " ÷0" : "") + (r.raised.overflow ? " overflow" : "");
-}
-
-Rounded<Extended> apply(Operation operation, Extended a, Extended b) {
-    switch (operation) {
-    case Operation::add:
-        return add(a, b);
-    case Operation::multiply:
-        return multiply(a, b);
-    case Operation::divide:
-        return divide(a, b);
-    }
-    return {};
-}
 
 Operation operationFor(int index) {
     return index == 0 ? Operation::add : index == 1 ? Operation::multiply : Operation::divide;

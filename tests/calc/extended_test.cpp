@@ -18,6 +18,8 @@
 namespace kelmora {
 namespace {
 
+using reference::apply;
+using reference::describe;
 using reference::Operation;
 
 constexpr int kBias = Extended::kExponentBias;
@@ -33,30 +35,6 @@ Extended powerOfTwo(int exponent, bool negative = false) {
 
 Extended fields(std::uint16_t signAndExponent, std::uint64_t significand) {
     return Extended::fromFields(signAndExponent, significand);
-}
-
-std::string describe(Extended x) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04X:%016llX", x.signAndExponent(),
-                  static_cast<unsigned long long>(x.significand()));
-    return text;
-}
-
-std::string describe(const Rounded<Extended>& r) {
-    return describe(r.value) + (r.raised.invalid ? " invalid" : "") +
-           (r.raised.divisionByZero ? " ÷0" : "") + (r.raised.overflow ? " overflow" : "");
-}
-
-Rounded<Extended> apply(Operation operation, Extended a, Extended b) {
-    switch (operation) {
-    case Operation::add:
-        return add(a, b);
-    case Operation::multiply:
-        return multiply(a, b);
-    case Operation::divide:
-        return divide(a, b);
-    }
-    return {};
 }
 
 // The worked examples written in extended.h.

@@ -49,9 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1:
     case 2: {
         const Operation operation = static_cast<Operation>(data[0] % 3);
-        const Rounded<Extended> ours = operation == Operation::add        ? add(*a, *b)
-                                       : operation == Operation::multiply ? multiply(*a, *b)
-                                                                          : divide(*a, *b);
+        const Rounded<Extended> ours = kelmora::reference::apply(operation, *a, *b);
         if (const auto x87 = kelmora::reference::x87(operation, *a, *b); x87 && !same(ours, *x87))
             fail("differs from the x87 unit");
         if (!kelmora::reference::sameOutcome(ours, kelmora::reference::mpfr(operation, *a, *b)))

@@ -6,10 +6,18 @@
 #include "calc/extended.h"
 
 #include <optional>
+#include <string>
 
 namespace kelmora::reference {
 
 enum class Operation { add, multiply, divide };
+
+// Our own arithmetic, for the operation named.
+Rounded<Extended> apply(Operation operation, Extended a, Extended b);
+
+// The fields in hexadecimal ("3FFF:8000000000000000") and the conditions raised, for messages.
+std::string describe(Extended x);
+std::string describe(const Rounded<Extended>& r);
 
 // Whether this processor has an x87 unit; where it has none, the x87 answers are empty.
 bool haveX87();

@@ -1,14 +1,14 @@
-// The previous implementation of the core, kept as the reference it now answers to.
+// The previous core's arithmetic on the x87 unit (number reading, the check and the current),
+// kept as the reference the extended arithmetic of our own now answers to.
 
 #include "x87_calculation.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
 #include "calc/failure.h"
+#include "calc/result_writing.h"
 
-#include <algorithm>
 #include <cfenv>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -140,95 +140,6 @@ double readNumber(std::u16string_view text, char16_t separator) {
     return stored;
 }
 
-constexpr int kSignificantDigits = 18;
-constexpr int kDecimals = 2;
-
-// |value| = 0.d1d2…dn × 10^exponent, with n ≤ 18 digits and no trailing zero digit; no digits
-// means zero.
-struct DecimalDigits {
-    std::string digits;
-    int exponent = 0;
-};
-
-// The exact value rounded to 18 significant digits, a tie going to the even digit.
-DecimalDigits significantDigits(double magnitude) {
-    char text[64];
-    const auto written = std::to_chars(std::begin(text), std::end(text), magnitude,
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-    // text holds "d.ddddddddddddddddde±x".
-    DecimalDigits result;
-    result.digits += text[0];
-    const char* cursor = text + 2;
-    while (*cursor != 'e')
-        result.digits += *cursor++;
-    int exponent = 0;
-    std::from_chars(cursor + (cursor[1] == '+' ? 2 : 1), written.ptr, exponent);
-    result.exponent = exponent + 1;
-    return result;
-}
-
-// Keeps the digits up to the second decimal, rounding half away from zero.
-void roundToDecimals(DecimalDigits& number) {
-    const int keep = std::min(number.exponent + kDecimals, kSignificantDigits);
-    if (keep < 0) {
-        number.digits.clear();
-        return;
-    }
-    const bool roundUp = keep < kSignificantDigits && number.digits[keep] >= '5';
-    number.digits.resize(keep);
-    if (roundUp) {
-        int at = keep - 1;
-        while (at >= 0 && number.digits[at] == '9')
-            number.digits[at--] = '0';
-        if (at >= 0) {
-            ++number.digits[at];
-        } else {
-            number.digits.assign(1, '1');
-            ++number.exponent;
-        }
-    }
-    while (!number.digits.empty() && number.digits.back() == '0')
-        number.digits.pop_back();
-}
-
-std::u16string writeAmountWithToChars(double value, char16_t decimalSeparator) {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? u"NAN" : value < 0 ? u"-INF" : u"INF";
-
-    DecimalDigits number = significantDigits(std::fabs(value));
-    roundToDecimals(number);
-    if (number.digits.empty())
-        return std::u16string(u"0") + decimalSeparator + u"00";
-
-    std::u16string out;
-    if (std::signbit(value))
-        out += u'-';
-    const auto digitAt = [&](int position) -> char16_t { // 1-based; zero beyond the digits
-        return position >= 1 && position <= static_cast<int>(number.digits.size())
-                   ? number.digits[position - 1]
-                   : u'0';
-    };
-    if (number.exponent <= kSignificantDigits) {
-        if (number.exponent <= 0)
-            out += u'0';
-        for (int position = 1; position <= number.exponent; ++position)
-            out += digitAt(position);
-        out += decimalSeparator;
-        for (int decimal = 1; decimal <= kDecimals; ++decimal)
-            out += digitAt(number.exponent + decimal);
-    } else {
-        out += digitAt(1);
-        if (number.digits.size() > 1) {
-            out += decimalSeparator;
-            out.append(number.digits.begin() + 1, number.digits.end());
-        }
-        out += u'E';
-        for (char c : std::to_string(number.exponent - 1))
-            out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 std::optional<std::u16string> x87Calculation(const EntryTexts& texts, char16_t decimalSeparator) {
@@ -244,7 +155,9 @@ std::optional<std::u16string> x87Calculation(const EntryTexts& texts, char16_t d
         throwOn(takeFlags());
         volatile double current = static_cast<double>(quotient);
         throwOn(takeFlags());
-        return u"计算电流为：" + writeAmountWithToChars(current, decimalSeparator) + u"（A）！";
+        // Writing a double is the same on every processor; only the arithmetic before it is
+        // compared here.
+        return currentMessage(current, decimalSeparator);
     } catch (const Failure& failure) {
         return failure.message();
     }
