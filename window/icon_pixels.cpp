@@ -1,7 +1,8 @@
 // Build tool: turns a PNG of the program icon into the pixels the window is given, so that the
 // program itself decodes nothing at start-up. Writes the picture's 32-bit premultiplied ARGB
-// words (QImage::Format_ARGB32_Premultiplied) in the build machine's byte order, row by row with
-// no padding and no header; the icon's size is in its resource name.
+// words (QImage::Format_ARGB32_Premultiplied) in the byte order of the processor it runs on, row
+// by row with no padding and no header; the icon's size is in its resource name. It is built for
+// the program's processor, so a cross-build runs it under that processor's emulator.
 //
 // Usage: icon_pixels IN.png OUT
 
