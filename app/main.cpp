@@ -16,6 +16,6 @@ int main(int argc, char* argv[]) {
     kelmora::prepareApplication();
 
     kelmora::TForm1 Form1;
-    Form1.show();
+    kelmora::showMainWindow(Form1);
     return application.exec();
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -68,7 +69,6 @@ void prepareApplication() {
     applicationTitle();
     startDecimalSeparator();
     installQtTranslation(QLocale::system());
-    QApplication::setWindowIcon(programIcon());
     // Qt 6.4's Wayland plugin can deadlock while it takes its connection down (its event thread
     // waits for a read that the main thread prepared and never makes): the window is gone but
     // the process stays. The program keeps nothing to save, so on Wayland it ends with its
@@ -79,6 +79,15 @@ void prepareApplication() {
             std::_Exit(EXIT_SUCCESS);
         });
     }
+}
+
+void showMainWindow(QWidget& window) {
+    // The icon's seven sizes are a few hundred kilobytes for the window system. Given to the
+    // application before the window exists, Qt would send them twice, as it makes the native
+    // window and again as the widget takes the icon; given once the window exists, once.
+    window.winId();
+    QApplication::setWindowIcon(programIcon());
+    window.show();
 }
 
 } // namespace kelmora

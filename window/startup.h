@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace kelmora {
 
 // Call before the application object is made. Until prepareApplication(), Qt's platform
@@ -7,9 +9,12 @@ namespace kelmora {
 // program with one line on standard error and exit status 1 instead of an abort.
 void guardStartup();
 
-// Prepares the run-time environment once the application object exists:
-// the application title, the decimal separator, Qt's translation and the program icon; on
-// Wayland, the process ends as soon as the event loop does.
+// Prepares the run-time environment once the application object exists: the application
+// title, the decimal separator and Qt's translation; on Wayland, the process ends as soon as
+// the event loop does.
 void prepareApplication();
+
+// Gives the application and `window` the program icon, and shows the window.
+void showMainWindow(QWidget& window);
 
 } // namespace kelmora

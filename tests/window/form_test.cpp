@@ -7,6 +7,7 @@
 #include "window/menu_bar.h"
 #include "window/message_box.h"
 #include "window/picture.h"
+#include "window/startup.h"
 #include "window/tform1.h"
 
 #include <QAccessible>
@@ -32,7 +33,7 @@ class Form : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
-        form->show();
+        showMainWindow(*form);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         activate();
     }
