@@ -3,6 +3,8 @@
 // Small pieces the fuzz targets share: the failure texts as the user sees them, a double shown
 // exactly, and the report of a broken property.
 
+#include "tests/support/utf8.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,20 +28,7 @@ inline std::u16string describe(double value) {
 
 // UTF-8 for the report.
 inline std::string printable(std::u16string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return kelmora::test::utf8(text);
 }
 
 // Reports a broken property and stops, so that libFuzzer keeps the input that broke it.
