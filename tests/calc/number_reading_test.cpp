@@ -1,5 +1,6 @@
 #include "calc/failure.h"
 #include "calc/number_reading.h"
+#include "calc/utf8.h"
 
 #include <cfenv>
 #include <cfloat>
@@ -10,11 +11,10 @@
 namespace kelmora {
 namespace {
 
+// The text for a failure's trace, cut short where it is long.
 std::string describe(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text.substr(0, 40))
-        out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-    return text.size() > 40 ? out + "… (" + std::to_string(text.size()) + " units)" : out;
+    const std::string start = utf8(text.substr(0, 40));
+    return text.size() > 40 ? start + "… (" + std::to_string(text.size()) + " units)" : start;
 }
 
 void expectReads(std::u16string_view text, double expected, char16_t separator = u'.') {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::u16string expected = model::writeAmount(value, separator);
     if (text != expected)
-        fail(("the amount is written wrongly: " + printable(describe(value))).c_str(), expected,
+        fail(("the amount is written wrongly: " + kelmora::utf8(describe(value))).c_str(), expected,
              text);
     return 0;
 }
