@@ -8,6 +8,8 @@
 #include "calc/utf8.h"
 #include "reference/arithmetic.h"
 #include "reference/x87_calculation.h"
+#include "support/extended_numbers.h"
+#include "support/extended_operation.h"
 
 #include <bit>
 #include <cstdint>
@@ -24,9 +26,9 @@
 namespace kelmora {
 namespace {
 
-using reference::apply;
-using reference::describe;
-using reference::Operation;
+using test::apply;
+using test::describe;
+using test::Operation;
 
 constexpr long kOperations = 10'000'000 / KELMORA_DIFFERENTIAL_SHARE;
 constexpr long kMpfrOperations = 1'000'000 / KELMORA_DIFFERENTIAL_SHARE;
@@ -259,9 +261,9 @@ TEST(CalculationAgainstX87, RandomCalculations) {
         const std::u16string x87 = *reference::x87Calculation(entries, u'.');
         if (ours != x87) {
             ++mismatches;
-            ADD_FAILURE() << utf8(texts[0]) << " | " << utf8(texts[1]) << " | " << utf8(texts[2])
-                          << " | " << utf8(texts[3]) << ": ours " << utf8(ours) << ", x87 "
-                          << utf8(x87);
+            ADD_FAILURE() << utf8(texts[0]) << " | " << utf8(texts[1]) << " | "
+                          << utf8(texts[2]) << " | " << utf8(texts[3]) << ": ours "
+                          << utf8(ours) << ", x87 " << utf8(x87);
         }
     }
 }
