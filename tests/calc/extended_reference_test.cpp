@@ -7,8 +7,6 @@
 #include "support/extended_numbers.h"
 #include "support/extended_operation.h"
 
-#include <cfloat>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -61,7 +59,7 @@ std::vector<Extended> awkwardOperands() {
     return operands;
 }
 
-TEST(Extended, AwkwardOperandsAgreeWithTheReferences) {
+TEST(ExtendedAgainstReferences, AwkwardOperandsAgree) {
     const std::vector<Extended> operands = awkwardOperands();
     const Operation operations[] = {Operation::add, Operation::multiply, Operation::divide};
     for (Extended a : operands) {
@@ -89,22 +87,10 @@ TEST(Extended, AwkwardOperandsAgreeWithTheReferences) {
     }
 }
 
-TEST(Extended, FromDoubleAgreesWithTheX87Unit) {
+TEST(ExtendedAgainstX87, FromDoubleAgrees) {
     if (!reference::haveX87())
         GTEST_SKIP() << "no x87 unit on this processor";
-    const double values[] = {0.0,
-                             -0.0,
-                             1.0,
-                             0.1,
-                             -2.5,
-                             DBL_MAX,
-                             DBL_MIN,
-                             4.9406564584124654e-324,
-                             2.2250738585072009e-308,
-                             HUGE_VAL,
-                             -HUGE_VAL,
-                             658.1793};
-    for (double value : values)
+    for (double value : test::kDoublesToExtend)
         EXPECT_EQ(describe(Extended::fromDouble(value)), describe(*reference::x87FromDouble(value)))
             << value;
 }

@@ -154,19 +154,7 @@ TEST(Extended, DemandCoefficientBoundIsTheNearestTo1_0000000001) {
 }
 
 TEST(Extended, FromDoubleIsExact) {
-    const double values[] = {0.0,
-                             -0.0,
-                             1.0,
-                             0.1,
-                             -2.5,
-                             DBL_MAX,
-                             DBL_MIN,
-                             4.9406564584124654e-324,
-                             2.2250738585072009e-308,
-                             HUGE_VAL,
-                             -HUGE_VAL,
-                             658.1793};
-    for (double value : values) {
+    for (double value : test::kDoublesToExtend) {
         const Rounded<double> back = toDouble(Extended::fromDouble(value));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(back.value), std::bit_cast<std::uint64_t>(value))
             << value;

@@ -63,11 +63,9 @@ Shape shapeOf(std::u16string_view text, char16_t separator) {
             } else if (c == separator && state == Integer) {
                 state = Fraction;
                 tookMantissa = true;
-            } else if (!tookMantissa) {
-                return {};
-            } else if (c == u'e' || c == u'E') {
+            } else if (tookMantissa && (c == u'e' || c == u'E')) {
                 state = Marker;
-            } else if (c == u' ') {
+            } else if (tookMantissa && c == u' ') {
                 state = Trailing;
             } else {
                 return {};

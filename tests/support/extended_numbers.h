@@ -6,8 +6,10 @@
 
 #include "calc/extended.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace kelmora::test {
@@ -24,6 +26,21 @@ inline Extended powerOfTwo(int exponent, bool negative = false) {
         return fields(static_cast<std::uint16_t>(sign | (exponent + kBias)), Extended::kLeadingBit);
     return fields(sign, std::uint64_t{1} << (exponent + kBias + 62));
 }
+
+// Doubles whose conversion to the extended format is worth checking: zeros, the ends of the
+// range, subnormals, infinities and a few ordinary values.
+inline constexpr double kDoublesToExtend[] = {0.0,
+                                              -0.0,
+                                              1.0,
+                                              0.1,
+                                              -2.5,
+                                              DBL_MAX,
+                                              DBL_MIN,
+                                              4.9406564584124654e-324,
+                                              2.2250738585072009e-308,
+                                              std::numeric_limits<double>::infinity(),
+                                              -std::numeric_limits<double>::infinity(),
+                                              658.1793};
 
 inline std::string describe(Extended x) {
     char text[40];
