@@ -1,10 +1,12 @@
 #include "failure.h"
 
+#include "utf8.h"
+
 #include <utility>
 
 namespace kelmora {
 
-Failure::Failure(std::u16string message) : message_(std::move(message)) {}
+Failure::Failure(std::u16string message) : message_(std::move(message)), utf8_(utf8(message_)) {}
 
 namespace failures {
 

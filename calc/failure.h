@@ -13,9 +13,12 @@ public:
     explicit Failure(std::u16string message);
 
     const std::u16string& message() const noexcept { return message_; }
+    // The message in UTF-8, for whatever reports a failure that escaped (a test runner, say).
+    const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
     std::u16string message_;
+    std::string utf8_;
 };
 
 // The messages a calculation can fail with; the texts are the run-time's own, in English.

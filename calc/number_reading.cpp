@@ -25,6 +25,15 @@ constexpr long long kLargestPower = (kExponentDigitLimit - 1) * 10 + 9;
 static_assert(std::size(kPowersOf512) ==
               static_cast<std::size_t>(std::max(kLargestPower, -kSmallestPower - 1) / 512 + 1));
 
+// The power tables' reach: a power's magnitude splits into one index per table, and every power
+// applied (from the largest exponent taken down to just above kSmallestPower) finds its entries.
+constexpr long long kLargestExponent = 10LL * kExponentDigitLimit - 1; // 499, then one digit
+constexpr long long kTablesReach = 512LL * static_cast<long long>(std::size(kPowersOf512));
+static_assert(std::size(kPowersUpTo31) == 32 && 32 * std::size(kPowersOf32) == 512,
+              "the first two tables cover every magnitude below 512");
+static_assert(kLargestExponent < kTablesReach, "the largest power finds its 512s entry");
+static_assert(-kSmallestPower <= kTablesReach, "so does the smallest power not taken as zero");
+
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -63,6 +72,8 @@ std::optional<Extended> readExtended(std::u16string_view text, char16_t separato
     // While value × 10 + digit stays below 2^64 every step is exact, so the digits gather in
     // an integer first; the extended steps round from there on.
     constexpr std::uint64_t kExactBelow = (UINT64_MAX - 9) / 10;
+    static_assert(UINT64_MAX - kExactBelow * 10 >= 9 && UINT64_MAX - (kExactBelow + 1) * 10 < 9,
+                  "the largest whole that takes any digit without wrapping");
     const Extended ten = Extended::fromInteger(10);
     std::uint64_t whole = 0;
     bool exact = true;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kSignificantDigits = 18;
 constexpr int kDecimals = 2;
+static_assert(kDecimals < kSignificantDigits, "the decimals are among the significant digits");
 
 // |value| = 0.d1d2…dn × 10^exponent, with n ≤ 18 digits and no trailing zero digit; no digits
 // means zero.
@@ -22,6 +23,7 @@ struct DecimalDigits {
 // The exact value rounded to 18 significant digits, a tie going to the even digit.
 DecimalDigits significantDigits(double magnitude) {
     char text[64];
+    static_assert(sizeof text > kSignificantDigits + 6, "\"d.\", the other digits, \"e-308\"");
     const auto written = std::to_chars(std::begin(text), std::end(text), magnitude,
                                        std::chars_format::scientific, kSignificantDigits - 1);
     // text holds "d.ddddddddddddddddde±x".

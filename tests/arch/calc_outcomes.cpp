@@ -6,7 +6,7 @@
 #include "calc/failure.h"
 #include "calc/number_reading.h"
 #include "calc/result_writing.h"
-#include "tests/support/utf8.h"
+#include "calc/utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -102,7 +102,7 @@ template <typename Step> std::string outcome(Step step) {
     try {
         return step();
     } catch (const kelmora::Failure& failure) {
-        return kelmora::test::utf8(failure.message());
+        return kelmora::utf8(failure.message());
     }
 }
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     const long cases = argc > 1 ? std::atol(argv[1]) : 20000;
     for (long i = 0; i < cases; ++i) {
         const std::u16string text = numberText();
-        std::printf("read \"%s\": %s\n", kelmora::test::utf8(text).c_str(),
+        std::printf("read \"%s\": %s\n", kelmora::utf8(text).c_str(),
                     outcome([&] {
                         char hex[64];
                         std::snprintf(hex, sizeof hex, "%a", kelmora::readNumber(text, u'.'));
@@ -122,16 +122,16 @@ int main(int argc, char** argv) {
     for (long i = 0; i < cases; ++i) {
         const double value = amount();
         std::printf("write %a: %s\n", value,
-                    kelmora::test::utf8(kelmora::writeAmount(value, u'.')).c_str());
+                    kelmora::utf8(kelmora::writeAmount(value, u'.')).c_str());
     }
     for (long i = 0; i < cases; ++i) {
         const std::array<std::u16string, 4> texts{coefficientText(), numberText(true),
                                                   numberText(true), numberText(true)};
-        std::printf("calculate \"%s\" \"%s\" \"%s\" \"%s\": %s\n",
-                    kelmora::test::utf8(texts[0]).c_str(), kelmora::test::utf8(texts[1]).c_str(),
-                    kelmora::test::utf8(texts[2]).c_str(), kelmora::test::utf8(texts[3]).c_str(),
+        std::printf("calculate \"%s\" \"%s\" \"%s\" \"%s\": %s\n", kelmora::utf8(texts[0]).c_str(),
+                    kelmora::utf8(texts[1]).c_str(), kelmora::utf8(texts[2]).c_str(),
+                    kelmora::utf8(texts[3]).c_str(),
                     outcome([&] {
-                        return kelmora::test::utf8(kelmora::calculateCurrent(
+                        return kelmora::utf8(kelmora::calculateCurrent(
                             {texts[0], texts[1], texts[2], texts[3]}, u'.'));
                     }).c_str());
     }

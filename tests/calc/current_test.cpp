@@ -50,25 +50,5 @@ TEST(DemandCoefficient, WorkedExamples) {
     EXPECT_FALSE(isDemandCoefficientAccepted(2));
 }
 
-struct FailureCase {
-    const char* name;
-    Failure failure;
-    std::u16string message;
-};
-
-TEST(Failures, WorkedExamples) {
-    const FailureCase cases[] = {
-        {"CommaText", failures::notANumber(u"0,9"), u"'0,9' is not a valid floating point value"},
-        {"EmptyText", failures::notANumber(u""), u"'' is not a valid floating point value"},
-        {"TextKeptWhole", failures::notANumber(u"  0.9\t"),
-         u"'  0.9\t' is not a valid floating point value"},
-        {"DivisionByZero", failures::divisionByZero(), u"Floating point division by zero"},
-        {"Invalid", failures::invalidOperation(), u"Invalid floating point operation"},
-        {"Overflow", failures::overflow(), u"Floating point overflow"},
-    };
-    for (const FailureCase& c : cases)
-        EXPECT_EQ(c.failure.message(), c.message) << c.name;
-}
-
 } // namespace
 } // namespace kelmora

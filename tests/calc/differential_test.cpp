@@ -5,8 +5,11 @@
 #include "calc/calculation.h"
 #include "calc/extended.h"
 #include "calc/failure.h"
+#include "calc/utf8.h"
 #include "reference/arithmetic.h"
 #include "reference/x87_calculation.h"
+#include "support/extended_numbers.h"
+#include "support/extended_operation.h"
 
 #include <bit>
 #include <cstdint>
@@ -23,9 +26,9 @@
 namespace kelmora {
 namespace {
 
-using reference::apply;
-using reference::describe;
-using reference::Operation;
+using test::apply;
+using test::describe;
+using test::Operation;
 
 constexpr long kOperations = 10'000'000 / KELMORA_DIFFERENTIAL_SHARE;
 constexpr long kMpfrOperations = 1'000'000 / KELMORA_DIFFERENTIAL_SHARE;
@@ -240,13 +243,6 @@ std::u16string outcome(const EntryTexts& texts) {
     }
 }
 
-std::string printable(const std::u16string& text) {
-    std::string out;
-    for (char16_t c : text)
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 TEST(CalculationAgainstX87, RandomCalculations) {
     if (!reference::haveX87())
         GTEST_SKIP() << "no x87 unit on this processor";
@@ -265,9 +261,9 @@ TEST(CalculationAgainstX87, RandomCalculations) {
         const std::u16string x87 = *reference::x87Calculation(entries, u'.');
         if (ours != x87) {
             ++mismatches;
-            ADD_FAILURE() << printable(texts[0]) << " | " << printable(texts[1]) << " | "
-                          << printable(texts[2]) << " | " << printable(texts[3]) << ": ours "
-                          << printable(ours) << ", x87 " << printable(x87);
+            ADD_FAILURE() << utf8(texts[0]) << " | " << utf8(texts[1]) << " | "
+                          << utf8(texts[2]) << " | " << utf8(texts[3]) << ": ours "
+                          << utf8(ours) << ", x87 " << utf8(x87);
         }
     }
 }

@@ -1,10 +1,10 @@
-// The extended type on chosen cases: the header's worked examples, the stored constants derived
-// again from exact integers, and every pair of awkward operands against the references.
+// The extended type on chosen cases: the header's worked examples and the stored constants derived
+// again from exact integers. extended_reference_test.cpp puts awkward operands to the references.
 
 #include "calc/current.h"
 #include "calc/extended.h"
 #include "calc/powers_of_ten.h"
-#include "reference/arithmetic.h"
+#include "support/extended_numbers.h"
 
 #include <bit>
 #include <cfloat>
@@ -18,24 +18,11 @@
 namespace kelmora {
 namespace {
 
-using reference::apply;
-using reference::describe;
-using reference::Operation;
+using test::describe;
+using test::fields;
+using test::powerOfTwo;
 
 constexpr int kBias = Extended::kExponentBias;
-
-// 2^exponent, subnormal below 2^-16382.
-Extended powerOfTwo(int exponent, bool negative = false) {
-    const std::uint16_t sign = negative ? 0x8000 : 0;
-    if (exponent >= 1 - kBias)
-        return Extended::fromFields(static_cast<std::uint16_t>(sign | (exponent + kBias)),
-                                    Extended::kLeadingBit);
-    return Extended::fromFields(sign, std::uint64_t{1} << (exponent + kBias + 62));
-}
-
-Extended fields(std::uint16_t signAndExponent, std::uint64_t significand) {
-    return Extended::fromFields(signAndExponent, significand);
-}
 
 // The worked examples written in extended.h.
 struct Example {
@@ -166,92 +153,9 @@ TEST(Extended, DemandCoefficientBoundIsTheNearestTo1_0000000001) {
     EXPECT_EQ(describe(kDemandCoefficientBound), describe(fields(0x3FFF, significand)));
 }
 
-// Operands where rounding, ranges and special values meet.
-std::vector<Extended> awkwardOperands() {
-    std::vector<Extended> operands = {
-        Extended(),
-        powerOfTwo(0),
-        Extended::fromInteger(3),
-        Extended::fromInteger(10),
-        Extended::fromDouble(0.1),
-        fields(0x3FFF, 0x8000000000000001), // 1 + 2^-63
-        fields(0x3FFF, 0xFFFFFFFFFFFFFFFF), // 2 − 2^-63
-        fields(0x3FFE, 0xC000000000000000), // 0.75
-        fields(0x403F, 0x8000000000000001), // 2^64 + 2
-        powerOfTwo(-64),
-        powerOfTwo(-65),
-        powerOfTwo(16383),
-        fields(0x7FFE, 0xFFFFFFFFFFFFFFFF), // the largest extended number
-        powerOfTwo(-16382),                 // the smallest normal
-        fields(0x0001, 0xFFFFFFFFFFFFFFFF),
-        fields(0x0000, 0x7FFFFFFFFFFFFFFF), // the largest subnormal
-        fields(0x0000, 0x0000000000000001), // the smallest subnormal
-        fields(0x0000, 0x0000000000000003),
-        fields(0x0000, 0x4000000000000000),
-        powerOfTwo(-8222), // squares to just below the normal range
-        fields(0x3FFF + 1024, 0x8000000000000000),
-        fields(0x3FFF + 1023, 0xFFFFFFFFFFFFF800), // the largest double
-        fields(0x3FFF - 1074, 0x8000000000000000), // the smallest subnormal double
-        fields(0x3FFF - 1075, 0x8000000000000000),
-        fields(0x3FFF - 1075, 0x8000000000000001),
-        fields(0x3FFF - 1023, 0xFFFFFFFFFFFFFC00),
-        fields(0x3FFF, 0x8000000000000400), // halfway between two doubles
-        fields(0x3FFF, 0x8000000000000C00),
-        fields(0x7FFF, Extended::kLeadingBit), // infinity
-    };
-    const std::size_t count = operands.size();
-    for (std::size_t i = 0; i < count; ++i)
-        operands.push_back(-operands[i]);
-    return operands;
-}
-
-TEST(Extended, AwkwardOperandsAgreeWithTheReferences) {
-    const std::vector<Extended> operands = awkwardOperands();
-    const Operation operations[] = {Operation::add, Operation::multiply, Operation::divide};
-    for (Extended a : operands) {
-        for (Extended b : operands) {
-            for (Operation operation : operations) {
-                SCOPED_TRACE(describe(a) + " op" + std::to_string(static_cast<int>(operation)) +
-                             " " + describe(b));
-                const Rounded<Extended> ours = apply(operation, a, b);
-                if (const auto x87 = reference::x87(operation, a, b)) {
-                    EXPECT_EQ(describe(ours), describe(*x87));
-                }
-                EXPECT_TRUE(reference::sameOutcome(ours, reference::mpfr(operation, a, b)))
-                    << describe(ours) << " MPFR " << describe(reference::mpfr(operation, a, b));
-            }
-            const bool below = a < b;
-            if (const auto x87 = reference::x87Below(a, b)) {
-                EXPECT_EQ(below, *x87) << describe(a) << " < " << describe(b);
-            }
-        }
-        const Rounded<double> ours = toDouble(a);
-        if (const auto x87 = reference::x87ToDouble(a)) {
-            EXPECT_TRUE(reference::sameOutcome(ours, *x87)) << describe(a);
-        }
-        EXPECT_TRUE(reference::sameOutcome(ours, reference::mpfrToDouble(a))) << describe(a);
-    }
-}
-
 TEST(Extended, FromDoubleIsExact) {
-    const double values[] = {0.0,
-                             -0.0,
-                             1.0,
-                             0.1,
-                             -2.5,
-                             DBL_MAX,
-                             DBL_MIN,
-                             4.9406564584124654e-324,
-                             2.2250738585072009e-308,
-                             HUGE_VAL,
-                             -HUGE_VAL,
-                             658.1793};
-    for (double value : values) {
-        const Extended x = Extended::fromDouble(value);
-        if (const auto x87 = reference::x87FromDouble(value)) {
-            EXPECT_EQ(describe(x), describe(*x87)) << value;
-        }
-        const Rounded<double> back = toDouble(x);
+    for (double value : test::kDoublesToExtend) {
+        const Rounded<double> back = toDouble(Extended::fromDouble(value));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(back.value), std::bit_cast<std::uint64_t>(value))
             << value;
     }

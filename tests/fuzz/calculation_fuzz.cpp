@@ -5,8 +5,8 @@
 
 #include "calc/calculation.h"
 #include "calc/failure.h"
-#include "fuzz_support.h"
-#include "reference_model.h"
+#include "reference/model.h"
+#include "support/fuzz_support.h"
 
 #include <array>
 #include <cstdint>
@@ -18,28 +18,30 @@ namespace {
 std::u16string expectedOutcome(const std::array<std::u16string, 4>& texts, char16_t separator) {
     std::array<double, 4> values{};
     for (size_t i = 0; i < texts.size(); ++i) {
-        const model::Reading reading = model::readNumber(texts[i], separator);
-        if (reading.kind == model::Reading::NotANumber)
+        const kelmora::reference::Reading reading =
+            kelmora::reference::readNumber(texts[i], separator);
+        if (reading.kind == kelmora::reference::Reading::NotANumber)
             return notANumber(texts[i]);
-        if (reading.kind == model::Reading::Overflow)
+        if (reading.kind == kelmora::reference::Reading::Overflow)
             return std::u16string(kOverflow);
         values[i] = reading.value;
     }
     const auto [kx, cosPhi, va, pe] = values;
-    if (!model::acceptsDemandCoefficient(kx))
+    if (!kelmora::reference::acceptsDemandCoefficient(kx))
         return u"数据有问题！";
-    const model::Current current = model::workingCurrent(kx, cosPhi, va, pe);
+    const kelmora::reference::Current current =
+        kelmora::reference::workingCurrent(kx, cosPhi, va, pe);
     switch (current.kind) {
-    case model::Current::DivisionByZero:
+    case kelmora::reference::Current::DivisionByZero:
         return std::u16string(kDivisionByZero);
-    case model::Current::Invalid:
+    case kelmora::reference::Current::Invalid:
         return std::u16string(kInvalid);
-    case model::Current::Overflow:
+    case kelmora::reference::Current::Overflow:
         return std::u16string(kOverflow);
-    case model::Current::Value:
+    case kelmora::reference::Current::Value:
         break;
     }
-    return u"计算电流为：" + model::writeAmount(current.value, separator) + u"（A）！";
+    return u"计算电流为：" + kelmora::reference::writeAmount(current.value, separator) + u"（A）！";
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // x87 unit (on x86) and MPFR, bit for bit, conditions included.
 
 #include "calc/extended.h"
-#include "fuzz_support.h"
 #include "reference/arithmetic.h"
+#include "support/extended_operation.h"
+#include "support/fuzz_support.h"
 
 #include <bit>
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace {
 
 using kelmora::Extended;
 using kelmora::Rounded;
-using kelmora::reference::Operation;
+using kelmora::test::Operation;
 
 // Ten bytes: the significand, then sign and exponent. nullopt for encodings the type never
 // holds (NaNs, unnormals, pseudo-denormals, pseudo-infinities).
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1:
     case 2: {
         const Operation operation = static_cast<Operation>(data[0] % 3);
-        const Rounded<Extended> ours = kelmora::reference::apply(operation, *a, *b);
+        const Rounded<Extended> ours = kelmora::test::apply(operation, *a, *b);
         if (const auto x87 = kelmora::reference::x87(operation, *a, *b); x87 && !same(ours, *x87))
             fail("differs from the x87 unit");
         if (!kelmora::reference::sameOutcome(ours, kelmora::reference::mpfr(operation, *a, *b)))

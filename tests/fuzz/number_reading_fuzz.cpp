@@ -4,8 +4,8 @@
 
 #include "calc/failure.h"
 #include "calc/number_reading.h"
-#include "fuzz_support.h"
-#include "reference_model.h"
+#include "reference/model.h"
+#include "support/fuzz_support.h"
 
 #include <cstdint>
 #include <cstring>
@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         outcome = failure.message();
     }
 
-    const model::Reading expected = model::readNumber(text, separator);
+    const kelmora::reference::Reading expected = kelmora::reference::readNumber(text, separator);
     const std::u16string expectedOutcome =
-        expected.kind == model::Reading::Number     ? describe(expected.value)
-        : expected.kind == model::Reading::Overflow ? std::u16string(kOverflow)
-                                                    : notANumber(text);
+        expected.kind == kelmora::reference::Reading::Number     ? describe(expected.value)
+        : expected.kind == kelmora::reference::Reading::Overflow ? std::u16string(kOverflow)
+                                                                 : notANumber(text);
     if (outcome != expectedOutcome)
         fail("the text read differently from the reading rules", expectedOutcome, outcome);
     return 0;

@@ -4,8 +4,8 @@
 // 10^18 up.
 
 #include "calc/result_writing.h"
-#include "fuzz_support.h"
-#include "reference_model.h"
+#include "reference/model.h"
+#include "support/fuzz_support.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(value))
         return 0; // no calculation ever writes these; writing them must merely not crash
 
-    const std::u16string expected = model::writeAmount(value, separator);
+    const std::u16string expected = kelmora::reference::writeAmount(value, separator);
     if (text != expected)
-        fail(("the amount is written wrongly: " + printable(describe(value))).c_str(), expected,
+        fail(("the amount is written wrongly: " + kelmora::utf8(describe(value))).c_str(), expected,
              text);
     return 0;
 }

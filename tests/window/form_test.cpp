@@ -1,8 +1,8 @@
 // The main window: its layout at start-up and its seven commands, driven as a user would.
 
+#include "support/calculation_cases.h"
 #include "support/modal_guard.h"
 #include "support/qt_printing.h"
-#include "window/calculation_cases.h"
 #include "window/decimal_separator.h"
 #include "window/menu_bar.h"
 #include "window/message_box.h"

@@ -6,7 +6,6 @@
 #include "window/tform1.h"
 
 #include <QAction>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -39,31 +38,39 @@ bool hasChinese(const QString& text) {
 
 class QtTranslation : public ::testing::Test {
 protected:
-    // Skips the test when Qt's translation for `name` (as "zh_CN") is not installed.
-    void install(const QLocale& locale, const char* name) {
-        const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
-                             QStringLiteral("/qtbase_%1.qm").arg(QLatin1StringView(name));
-        if (!QFile::exists(file))
-            GTEST_SKIP() << "Qt's translation " << file.toStdString()
-                         << " is not installed (package qt6-translations-l10n)";
-        translator.reset(installQtTranslation(locale));
-        ASSERT_NE(translator, nullptr) << file.toStdString();
-    }
-
     // Deleting the translator takes it out of the application again.
     std::unique_ptr<QTranslator> translator;
 };
 
-TEST_F(QtTranslation, EntryContextMenuIsChineseUnderZhCn) {
-    install(QLocale(QLocale::Chinese, QLocale::China), "zh_CN");
+// Installs Qt's translation for the locale before each test, or skips the test when it is not
+// installed. Done in SetUp, where a skip or a failure also keeps the test's body from running.
+template <QLocale::Language language, QLocale::Territory territory>
+class WithQtTranslation : public QtTranslation {
+protected:
+    void SetUp() override {
+        const QLocale locale(language, territory);
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        // Looked up as Qt looks it up, "he_IL" falling back to "he".
+        if (QTranslator probe;
+            !probe.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+            GTEST_SKIP() << "Qt's translation for " << locale.name().toStdString() << " is not in "
+                         << folder.toStdString() << " (package qt6-translations-l10n)";
+        translator.reset(installQtTranslation(locale));
+        ASSERT_NE(translator, nullptr) << locale.name().toStdString();
+    }
+};
+
+using QtTranslationZhCn = WithQtTranslation<QLocale::Chinese, QLocale::China>;
+using QtTranslationHebrew = WithQtTranslation<QLocale::Hebrew, QLocale::Israel>;
+
+TEST_F(QtTranslationZhCn, EntryContextMenuIsChineseUnderZhCn) {
     const QStringList texts = contextMenuTexts();
     ASSERT_EQ(texts.size(), 7) << texts.join(u'|').toStdString();
     for (const QString& text : texts)
         EXPECT_TRUE(hasChinese(text)) << text.toStdString();
 }
 
-TEST_F(QtTranslation, ProgramTextsStayAsTheyAre) {
-    install(QLocale(QLocale::Chinese, QLocale::China), "zh_CN");
+TEST_F(QtTranslationZhCn, ProgramTextsStayAsTheyAre) {
     MessageBox box(MessageBox::Kind::Error, QStringLiteral("Floating point overflow."));
     EXPECT_EQ(box.okButton()->text(), QStringLiteral("OK"));
     TForm1 form;
@@ -72,8 +79,7 @@ TEST_F(QtTranslation, ProgramTextsStayAsTheyAre) {
     EXPECT_EQ(form.Label2->text(), QStringLiteral("功率因数cosφ"));
 }
 
-TEST_F(QtTranslation, RightToLeftLanguageLeavesTheWindowLeftToRight) {
-    install(QLocale(QLocale::Hebrew, QLocale::Israel), "he");
+TEST_F(QtTranslationHebrew, RightToLeftLanguageLeavesTheWindowLeftToRight) {
     EXPECT_FALSE(contextMenuTexts().contains(QStringLiteral("&Undo")));
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     TForm1 form;

@@ -1,62 +1,27 @@
-#include "reference_model.h"
+#include "model.h"
+
+#include "mpfr_extended.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <mpfr.h>
 #include <string>
 
-namespace model {
+namespace kelmora::reference {
 
 namespace {
 
-// The extended format in MPFR's terms (value = 0.1xxx₂ × 2^e): emin is one above the exponent
-// of the smallest subnormal, 2^-16445, so that mpfr_subnormalize gives gradual underflow.
-constexpr mpfr_prec_t kPrecision = 64;
-constexpr mpfr_exp_t kEmin = -16444;
-constexpr mpfr_exp_t kEmax = 16384;
-
-// A number of the extended format; every operation on it rounds once, to nearest.
-class Extended {
-public:
-    Extended() {
-        mpfr_init2(x_, kPrecision);
-        mpfr_set_zero(x_, 1);
-    }
-    explicit Extended(double value) : Extended() { mpfr_set_d(x_, value, MPFR_RNDN); }
-    Extended(const Extended&) = delete;
-    Extended& operator=(const Extended&) = delete;
-    ~Extended() { mpfr_clear(x_); }
-
-    mpfr_ptr get() { return x_; }
-    mpfr_srcptr get() const { return x_; }
-
-    // Applies one MPFR operation in the extended range, subnormals included.
-    template <typename Operation> void apply(Operation operation) {
-        mpfr_set_emin(kEmin);
-        mpfr_set_emax(kEmax);
-        const int ternary = operation(x_);
-        mpfr_subnormalize(x_, ternary, MPFR_RNDN);
-    }
-
-    // The nearest double, rounded once (subnormals too); infinite beyond the double range.
-    double toDouble() const { return mpfr_get_d(x_, MPFR_RNDN); }
-
-private:
-    mpfr_t x_;
-};
-
 // The extended value nearest to 10^k.
 struct PowersOfTen {
-    std::array<Extended, 4609> power;
+    std::array<MpfrExtended, 4609> power;
     PowersOfTen() {
         for (unsigned k = 0; k < power.size(); k += k < 32 ? 1 : k < 512 ? 32 : 512)
             power[k].apply([k](mpfr_ptr x) { return mpfr_ui_pow_ui(x, 10, k, MPFR_RNDN); });
     }
 };
 
-const Extended& powerOfTen(long long k) {
+const MpfrExtended& powerOfTen(long long k) {
     static const PowersOfTen table;
     return table.power[static_cast<size_t>(k)];
 }
@@ -98,11 +63,9 @@ Shape shapeOf(std::u16string_view text, char16_t separator) {
             } else if (c == separator && state == Integer) {
                 state = Fraction;
                 tookMantissa = true;
-            } else if (!tookMantissa) {
-                return {};
-            } else if (c == u'e' || c == u'E') {
+            } else if (tookMantissa && (c == u'e' || c == u'E')) {
                 state = Marker;
-            } else if (c == u' ') {
+            } else if (tookMantissa && c == u' ') {
                 state = Trailing;
             } else {
                 return {};
@@ -152,7 +115,7 @@ Reading readNumber(std::u16string_view text, char16_t separator) {
     size_t next = 0;
     for (; next < shape.digits.size() && exact <= (UINT64_MAX - 9) / 10; ++next)
         exact = exact * 10 + static_cast<uint64_t>(shape.digits[next] - '0');
-    Extended value;
+    MpfrExtended value;
     value.apply([exact](mpfr_ptr x) {
         return mpfr_set_ui(x, static_cast<unsigned long>(exact), MPFR_RNDN);
     });
@@ -170,7 +133,7 @@ Reading readNumber(std::u16string_view text, char16_t separator) {
         const long long magnitude = std::llabs(power);
         for (long long k :
              {magnitude % 32, 32 * ((magnitude / 32) % 16), 512 * (magnitude / 512)}) {
-            const Extended& factor = powerOfTen(k);
+            const MpfrExtended& factor = powerOfTen(k);
             value.apply([&](mpfr_ptr x) {
                 return power > 0 ? mpfr_mul(x, x, factor.get(), MPFR_RNDN)
                                  : mpfr_div(x, x, factor.get(), MPFR_RNDN);
@@ -251,17 +214,17 @@ std::u16string writeAmount(double value, char16_t separator) {
 }
 
 bool acceptsDemandCoefficient(double kx) {
-    struct Bound : Extended {
+    struct Bound : MpfrExtended {
         Bound() {
             apply([](mpfr_ptr x) { return mpfr_set_str(x, "1.0000000001", 10, MPFR_RNDN); });
         }
     };
     static const Bound bound;
-    return mpfr_less_p(Extended(kx).get(), bound.get());
+    return mpfr_less_p(MpfrExtended(kx).get(), bound.get());
 }
 
 Current workingCurrent(double kx, double cosPhi, double va, double pe) {
-    Extended power(pe), divisor(va);
+    MpfrExtended power(pe), divisor(va);
     power.apply([kx](mpfr_ptr x) { return mpfr_mul_d(x, x, kx, MPFR_RNDN); });
     divisor.apply([cosPhi](mpfr_ptr x) { return mpfr_mul_d(x, x, cosPhi, MPFR_RNDN); });
     if (mpfr_zero_p(divisor.get()))
@@ -273,4 +236,4 @@ Current workingCurrent(double kx, double cosPhi, double va, double pe) {
     return {Current::Value, current};
 }
 
-} // namespace model
+} // namespace kelmora::reference

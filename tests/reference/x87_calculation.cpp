@@ -1,5 +1,7 @@
-// The previous core's arithmetic on the x87 unit (number reading, the check and the current),
-// kept as the reference the extended arithmetic of our own now answers to.
+// The former core's arithmetic on the x87 unit (number reading, the check and the current), kept
+// verbatim as the reference the extended arithmetic of our own answers to: do not tidy it
+// towards today's core, or it stops being an independent witness. Only the writing of the result
+// is the program's, since writing a double is the same on every processor.
 
 #include "x87_calculation.h"
 

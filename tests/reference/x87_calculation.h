@@ -1,7 +1,7 @@
 #pragma once
 
-// The whole calculation as it was done on the x87 unit: long double intermediates and the
-// condition flags, with the digits written by std::to_chars. Only on x86.
+// The whole calculation as the core did it before its extended arithmetic of its own: long double
+// intermediates and the x87 unit's condition flags. Only on x86.
 
 #include "calc/calculation.h"
 

@@ -1,16 +1,12 @@
-#pragma once
+#include "utf8.h"
 
-// UTF-8 for printing the core's UTF-16 texts in test reports. The texts hold no surrogate pairs
-// worth spelling out, so each UTF-16 unit becomes one character of one to three bytes.
+namespace kelmora {
 
-#include <string>
-#include <string_view>
-
-namespace kelmora::test {
-
-inline std::string utf8(std::u16string_view text) {
+std::string utf8(std::u16string_view text) {
     std::string out;
-    for (char32_t c : text) {
+    out.reserve(text.size());
+    for (const char16_t unit : text) {
+        const auto c = static_cast<unsigned>(unit);
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {
@@ -25,4 +21,4 @@ inline std::string utf8(std::u16string_view text) {
     return out;
 }
 
-} // namespace kelmora::test
+} // namespace kelmora

@@ -1,14 +1,14 @@
 #pragma once
 
-// An independent model of the calculation, for the fuzz targets: the grammar of a number matched
-// by hand, every extended step done by GNU MPFR (64-bit significand, the extended exponent range
-// with its subnormals, round to nearest), and the amount written from the double's exact decimal
-// expansion. It shares no code with the program.
+// An independent model of the whole command, for the fuzz targets: the grammar of a number
+// matched by hand, every extended step done by MPFR's emulation of the format (mpfr_extended.h),
+// and the amount written from the double's exact decimal expansion. It shares no code with the
+// program.
 
 #include <string>
 #include <string_view>
 
-namespace model {
+namespace kelmora::reference {
 
 // How a text reads: a double, not a number, or beyond the double range.
 struct Reading {
@@ -32,4 +32,4 @@ struct Current {
 
 Current workingCurrent(double kx, double cosPhi, double va, double pe);
 
-} // namespace model
+} // namespace kelmora::reference

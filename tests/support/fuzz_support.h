@@ -3,7 +3,7 @@
 // Small pieces the fuzz targets share: the failure texts as the user sees them, a double shown
 // exactly, and the report of a broken property.
 
-#include "tests/support/utf8.h"
+#include "calc/utf8.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +26,6 @@ inline std::u16string describe(double value) {
     return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
-// UTF-8 for the report.
-inline std::string printable(std::u16string_view text) {
-    return kelmora::test::utf8(text);
-}
-
 // Reports a broken property and stops, so that libFuzzer keeps the input that broke it.
 [[noreturn]] inline void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
@@ -40,7 +35,7 @@ inline std::string printable(std::u16string_view text) {
 // The same, with what was expected and what came.
 [[noreturn]] inline void fail(const char* what, std::u16string_view expected,
                               std::u16string_view got) {
-    std::fprintf(stderr, "%s\n  expected: %s\n  got:      %s\n", what, printable(expected).c_str(),
-                 printable(got).c_str());
+    std::fprintf(stderr, "%s\n  expected: %s\n  got:      %s\n", what,
+                 kelmora::utf8(expected).c_str(), kelmora::utf8(got).c_str());
     std::abort();
 }
