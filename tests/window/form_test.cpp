@@ -1,5 +1,6 @@
 // The main window: its layout at start-up and its seven commands, driven as a user would.
 
+#include "app/startup.h"
 #include "support/modal_guard.h"
 #include "support/qt_printing.h"
 #include "window/calculation_cases.h"
@@ -7,7 +8,6 @@
 #include "window/menu_bar.h"
 #include "window/message_box.h"
 #include "window/picture.h"
-#include "window/startup.h"
 #include "window/tform1.h"
 
 #include <QAccessible>

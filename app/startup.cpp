@@ -1,9 +1,9 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "decimal_separator.h"
-#include "program_icon.h"
-#include "qt_translation.h"
-#include "title.h"
+#include "app/program_icon.h"
+#include "app/qt_translation.h"
+#include "window/decimal_separator.h"
+#include "window/title.h"
 
 #include <QApplication>
 #include <QLocale>
