@@ -1,7 +1,7 @@
-#include "menu_bar.h"
+#include "window/menu_bar.h"
 
-#include "lone_alt_watcher.h"
-#include "menu_bar_rows.h"
+#include "window/lone_alt_watcher.h"
+#include "window/menu_bar_rows.h"
 
 #include <QAction>
 #include <QActionEvent>

@@ -1,6 +1,6 @@
-#include "message_box.h"
+#include "window/message_box.h"
 
-#include "title.h"
+#include "window/title.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,13 +1,13 @@
-#include "tform1.h"
+#include "window/tform1.h"
 
 #include "calc/calculation.h"
-#include "decimal_separator.h"
-#include "dispatcher.h"
-#include "help_notice.h"
-#include "menu_bar.h"
-#include "message_box.h"
-#include "picture.h"
-#include "song_font.h"
+#include "window/decimal_separator.h"
+#include "window/dispatcher.h"
+#include "window/help_notice.h"
+#include "window/menu_bar.h"
+#include "window/message_box.h"
+#include "window/picture.h"
+#include "window/song_font.h"
 
 #include <QAction>
 #include <QFile>
