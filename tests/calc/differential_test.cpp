@@ -5,8 +5,8 @@
 #include "calc/calculation.h"
 #include "calc/extended.h"
 #include "calc/failure.h"
-#include "reference/arithmetic.h"
-#include "reference/x87_calculation.h"
+#include "tests/calc/reference/arithmetic.h"
+#include "tests/calc/reference/x87_calculation.h"
 
 #include <bit>
 #include <cstdint>

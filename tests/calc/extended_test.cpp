@@ -4,7 +4,7 @@
 #include "calc/current.h"
 #include "calc/extended.h"
 #include "calc/powers_of_ten.h"
-#include "reference/arithmetic.h"
+#include "tests/calc/reference/arithmetic.h"
 
 #include <bit>
 #include <cfloat>

@@ -5,8 +5,8 @@
 
 #include "calc/calculation.h"
 #include "calc/failure.h"
-#include "fuzz_support.h"
-#include "reference_model.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/reference_model.h"
 
 #include <array>
 #include <cstdint>

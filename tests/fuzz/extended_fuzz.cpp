@@ -2,8 +2,8 @@
 // x87 unit (on x86) and MPFR, bit for bit, conditions included.
 
 #include "calc/extended.h"
-#include "fuzz_support.h"
-#include "reference/arithmetic.h"
+#include "tests/calc/reference/arithmetic.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <bit>
 #include <cstdint>

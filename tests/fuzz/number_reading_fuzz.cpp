@@ -4,8 +4,8 @@
 
 #include "calc/failure.h"
 #include "calc/number_reading.h"
-#include "fuzz_support.h"
-#include "reference_model.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/reference_model.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,8 +4,8 @@
 // 10^18 up.
 
 #include "calc/result_writing.h"
-#include "fuzz_support.h"
-#include "reference_model.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/reference_model.h"
 
 #include <cmath>
 #include <cstdint>

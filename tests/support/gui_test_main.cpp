@@ -1,7 +1,7 @@
 // One application object for all widget tests, on Qt's offscreen platform unless told otherwise.
 
 #include "app/startup.h"
-#include "support/modal_guard.h"
+#include "tests/support/modal_guard.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The main window: its layout at start-up and its seven commands, driven as a user would.
 
 #include "app/startup.h"
-#include "support/modal_guard.h"
-#include "support/qt_printing.h"
-#include "window/calculation_cases.h"
+#include "tests/support/modal_guard.h"
+#include "tests/support/qt_printing.h"
+#include "tests/window/calculation_cases.h"
 #include "window/decimal_separator.h"
 #include "window/menu_bar.h"
 #include "window/message_box.h"

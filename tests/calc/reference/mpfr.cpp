@@ -2,7 +2,7 @@
 // mpfr_subnormalize. An MPFR number is m × 2^e with 1/2 ≤ m < 1, so the smallest subnormal
 // 2^-16445 has e = -16444 and the largest finite value has e = 16384.
 
-#include "arithmetic.h"
+#include "tests/calc/reference/arithmetic.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "arithmetic.h"
+#include "tests/calc/reference/arithmetic.h"
 
 #include <cstdio>
 

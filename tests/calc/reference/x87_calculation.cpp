@@ -1,7 +1,7 @@
 // The previous core's arithmetic on the x87 unit (number reading, the check and the current),
 // kept as the reference the extended arithmetic of our own now answers to.
 
-#include "x87_calculation.h"
+#include "tests/calc/reference/x87_calculation.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
