@@ -1,7 +1,7 @@
 // Kelmora: the working current of a three-phase load, I = Kx × Pe / (Va × cosφ).
 
-#include "window/command_line.h"
-#include "window/startup.h"
+#include "app/command_line.h"
+#include "app/startup.h"
 #include "window/tform1.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // How long the window takes from choosing 计算电流 to its box being shown: for the default
 // texts, and with a 1 MiB text pasted into an entry, which the error box reports whole.
 
+#include "app/startup.h"
 #include "window/message_box.h"
-#include "window/startup.h"
 #include "window/tform1.h"
 
 #include <QAction>

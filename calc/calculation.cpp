@@ -1,8 +1,8 @@
-#include "calculation.h"
+#include "calc/calculation.h"
 
-#include "current.h"
-#include "number_reading.h"
-#include "result_writing.h"
+#include "calc/current.h"
+#include "calc/number_reading.h"
+#include "calc/result_writing.h"
 
 namespace kelmora {
 

@@ -1,6 +1,6 @@
-#include "current.h"
+#include "calc/current.h"
 
-#include "failure.h"
+#include "calc/failure.h"
 
 namespace kelmora {
 

@@ -1,6 +1,6 @@
-#include "extended.h"
+#include "calc/extended.h"
 
-#include "wide.h"
+#include "calc/wide.h"
 
 #include <bit>
 #include <cassert>

@@ -1,6 +1,6 @@
-#include "failure.h"
+#include "calc/failure.h"
 
-#include "utf8.h"
+#include "calc/utf8.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "number_reading.h"
+#include "calc/number_reading.h"
 
-#include "extended.h"
-#include "failure.h"
-#include "powers_of_ten.h"
+#include "calc/extended.h"
+#include "calc/failure.h"
+#include "calc/powers_of_ten.h"
 
 #include <algorithm>
 #include <cstddef>

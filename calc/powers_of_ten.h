@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extended.h"
+#include "calc/extended.h"
 
 #include <cstdint>
 

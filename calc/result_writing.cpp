@@ -1,4 +1,4 @@
-#include "result_writing.h"
+#include "calc/result_writing.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "jpeg_decoder.h"
+#include "jpeg/jpeg_decoder.h"
 
 #include <csetjmp>
 #include <cstdio>

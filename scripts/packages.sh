@@ -15,7 +15,7 @@ KELMORA_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
     clang libclang-rt-14-dev clang-format-14 clang-tidy-14 libmpfr-dev
     xvfb xauth xclip xdotool x11-utils python3-xlib
-    fontconfig fonts-dejavu-core valgrind shellcheck
+    fontconfig fonts-dejavu-core valgrind shellcheck pyflakes3
     weston libweston-10-dev qt6-wayland xkb-data
     desktop-file-utils appstream lintian dpkg-dev file man-db
     dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n

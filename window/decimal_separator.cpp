@@ -1,4 +1,4 @@
-#include "decimal_separator.h"
+#include "window/decimal_separator.h"
 
 #include <QCoreApplication>
 #include <QEvent>

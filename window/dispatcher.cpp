@@ -1,7 +1,7 @@
-#include "dispatcher.h"
+#include "window/dispatcher.h"
 
 #include "calc/failure.h"
-#include "message_box.h"
+#include "window/message_box.h"
 
 #include <QString>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "lone_alt_watcher.h"
+#include "window/lone_alt_watcher.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,7 @@
-#include "menu_bar.h"
+#include "window/menu_bar.h"
 
-#include "lone_alt_watcher.h"
-#include "menu_bar_accessible.h"
-#include "menu_bar_rows.h"
+#include "window/lone_alt_watcher.h"
+#include "window/menu_bar_rows.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -56,8 +55,6 @@ QStyleOptionMenuItem barOption(const QWidget* bar, QStyleOptionMenuItem::MenuIte
 } // namespace
 
 MenuBar::MenuBar(QWidget* parent) : QWidget(parent) {
-    installMenuBarAccessibility();
-
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setBackgroundRole(QPalette::Button);
     setMouseTracking(true); // items light up under the mouse

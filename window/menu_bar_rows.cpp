@@ -1,4 +1,4 @@
-#include "menu_bar_rows.h"
+#include "window/menu_bar_rows.h"
 
 namespace kelmora {
 

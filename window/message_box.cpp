@@ -1,9 +1,8 @@
-#include "message_box.h"
+#include "window/message_box.h"
 
-#include "title.h"
+#include "window/title.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -20,33 +19,6 @@ namespace kelmora {
 namespace {
 const QString kSeparatorLine(27, u'-');
 const QString kLineEnd = QStringLiteral("\r\n");
-
-// For assistive tools a box is a modal alert, described by its message, so that a screen
-// reader speaks the message as the box opens.
-class MessageBoxAccessible : public QAccessibleWidget {
-public:
-    explicit MessageBoxAccessible(MessageBox* box)
-        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Description)
-            return static_cast<const MessageBox*>(widget())->text();
-        return QAccessibleWidget::text(kind);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.modal = true;
-        return state;
-    }
-};
-
-QAccessibleInterface* accessibleMessageBox(const QString& className, QObject* object) {
-    if (className != QLatin1StringView(MessageBox::staticMetaObject.className()))
-        return nullptr;
-    auto* box = qobject_cast<MessageBox*>(object);
-    return box ? new MessageBoxAccessible(box) : nullptr;
-}
-
 } // namespace
 
 MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
@@ -54,8 +26,6 @@ MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       text_(text), textLabel_(new QLabel(this)),
       okButton_(new QPushButton(QStringLiteral("OK"), this)) {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(accessibleMessageBox), true);
     setWindowTitle(applicationTitle());
     setWindowModality(Qt::ApplicationModal);
 

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "window/picture.h"
 
 #include "jpeg/jpeg_decoder.h"
 

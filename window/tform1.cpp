@@ -1,14 +1,14 @@
-#include "tform1.h"
+#include "window/tform1.h"
 
 #include "calc/calculation.h"
-#include "decimal_separator.h"
-#include "dispatcher.h"
-#include "help_notice.h"
-#include "menu_bar.h"
-#include "message_box.h"
-#include "picture.h"
+#include "window/decimal_separator.h"
+#include "window/dispatcher.h"
+#include "window/help_notice.h"
+#include "window/menu_bar.h"
+#include "window/message_box.h"
+#include "window/picture.h"
+#include "window/song_font.h"
 
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -22,30 +22,8 @@ namespace {
 
 constexpr QPoint kFramePosition(253, 135);
 constexpr QSize kClientSize(399, 223);
-constexpr int kFontPixels = 14;
 constexpr QColor kCaptionBackground(0, 255, 0); // lime
 constexpr QColor kEntryBackground(0, 128, 0);   // green
-
-// The captions and entries ask for the SimSun face; where it is missing, a Song (Ming) face
-// with the same role stands in, one that also has the Latin letters and φ.
-void substituteSongFaces() {
-    const QStringList songFaces = {
-        QStringLiteral("AR PL UMing CN"),   QStringLiteral("AR PL UMing TW"),
-        QStringLiteral("AR PL UMing HK"),   QStringLiteral("Noto Serif CJK SC"),
-        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")};
-    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
-    QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
-}
-
-QFont songFont(bool bold) {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(kFontPixels);
-    font.setBold(bold);
-    // Solid pixels, from the face's own bitmaps where it has them at this size: antialiased,
-    // the thin strokes of white digits on green fade to about 3:1 against it.
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
 
 QByteArray storedPicture() {
     QFile file(QStringLiteral(":/rose.jpg"));
@@ -54,14 +32,6 @@ QByteArray storedPicture() {
 
 std::u16string_view view(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-// Screen readers expect an application's main window to be a frame, not a plain panel.
-QAccessibleInterface* accessibleForm(const QString& className, QObject* object) {
-    if (className != QLatin1StringView(TForm1::staticMetaObject.className()))
-        return nullptr;
-    auto* form = qobject_cast<TForm1*>(object);
-    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
 // A screen reader names each entry by its caption, exactly as the caption reads, and relates
@@ -92,11 +62,6 @@ void reveal(QLineEdit* entry, QLabel* caption) {
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    static const bool substituted = (substituteSongFaces(), true);
-    Q_UNUSED(substituted);
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(accessibleForm), true);
-
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kelmora"));
     QPalette buttonFace = palette();

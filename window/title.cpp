@@ -1,4 +1,4 @@
-#include "title.h"
+#include "window/title.h"
 
 #include <QCoreApplication>
 

@@ -6,10 +6,10 @@
 #include "calc/extended.h"
 #include "calc/failure.h"
 #include "calc/utf8.h"
-#include "reference/arithmetic.h"
-#include "reference/x87_calculation.h"
-#include "support/extended_numbers.h"
-#include "support/extended_operation.h"
+#include "tests/reference/arithmetic.h"
+#include "tests/reference/x87_calculation.h"
+#include "tests/support/extended_numbers.h"
+#include "tests/support/extended_operation.h"
 
 #include <bit>
 #include <cstdint>
@@ -261,9 +261,9 @@ TEST(CalculationAgainstX87, RandomCalculations) {
         const std::u16string x87 = *reference::x87Calculation(entries, u'.');
         if (ours != x87) {
             ++mismatches;
-            ADD_FAILURE() << utf8(texts[0]) << " | " << utf8(texts[1]) << " | "
-                          << utf8(texts[2]) << " | " << utf8(texts[3]) << ": ours "
-                          << utf8(ours) << ", x87 " << utf8(x87);
+            ADD_FAILURE() << utf8(texts[0]) << " | " << utf8(texts[1]) << " | " << utf8(texts[2])
+                          << " | " << utf8(texts[3]) << ": ours " << utf8(ours) << ", x87 "
+                          << utf8(x87);
         }
     }
 }

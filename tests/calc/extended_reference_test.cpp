@@ -3,9 +3,9 @@
 // made extended.
 
 #include "calc/extended.h"
-#include "reference/arithmetic.h"
-#include "support/extended_numbers.h"
-#include "support/extended_operation.h"
+#include "tests/reference/arithmetic.h"
+#include "tests/support/extended_numbers.h"
+#include "tests/support/extended_operation.h"
 
 #include <gtest/gtest.h>
 #include <string>

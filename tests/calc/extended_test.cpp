@@ -4,7 +4,7 @@
 #include "calc/current.h"
 #include "calc/extended.h"
 #include "calc/powers_of_ten.h"
-#include "support/extended_numbers.h"
+#include "tests/support/extended_numbers.h"
 
 #include <bit>
 #include <cfloat>

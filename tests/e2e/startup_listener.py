@@ -5,8 +5,6 @@ A message travels as X client messages of 20 bytes each: the first of type
 _NET_STARTUP_INFO_BEGIN, the rest _NET_STARTUP_INFO, up to a NUL byte. "ready" is printed once
 the listener is selected for them, so that a test can start the program after it.
 """
-import sys
-
 from Xlib import X, display
 
 connection = display.Display()

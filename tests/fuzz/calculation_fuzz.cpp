@@ -5,8 +5,8 @@
 
 #include "calc/calculation.h"
 #include "calc/failure.h"
-#include "reference/model.h"
-#include "support/fuzz_support.h"
+#include "tests/reference/model.h"
+#include "tests/support/fuzz_support.h"
 
 #include <array>
 #include <cstdint>

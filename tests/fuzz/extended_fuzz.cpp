@@ -2,9 +2,9 @@
 // x87 unit (on x86) and MPFR, bit for bit, conditions included.
 
 #include "calc/extended.h"
-#include "reference/arithmetic.h"
-#include "support/extended_operation.h"
-#include "support/fuzz_support.h"
+#include "tests/reference/arithmetic.h"
+#include "tests/support/extended_operation.h"
+#include "tests/support/fuzz_support.h"
 
 #include <bit>
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 #include "calc/failure.h"
 #include "calc/number_reading.h"
-#include "reference/model.h"
-#include "support/fuzz_support.h"
+#include "tests/reference/model.h"
+#include "tests/support/fuzz_support.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,8 +4,8 @@
 // 10^18 up.
 
 #include "calc/result_writing.h"
-#include "reference/model.h"
-#include "support/fuzz_support.h"
+#include "tests/reference/model.h"
+#include "tests/support/fuzz_support.h"
 
 #include <cmath>
 #include <cstdint>

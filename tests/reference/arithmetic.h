@@ -5,7 +5,7 @@
 // operands).
 
 #include "calc/extended.h"
-#include "support/extended_operation.h"
+#include "tests/support/extended_operation.h"
 
 #include <optional>
 

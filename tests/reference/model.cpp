@@ -1,6 +1,6 @@
-#include "model.h"
+#include "tests/reference/model.h"
 
-#include "mpfr_extended.h"
+#include "tests/reference/mpfr_extended.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The extended arithmetic on extended numbers given by their fields, by MPFR's emulation of the
 // format.
 
-#include "arithmetic.h"
-#include "mpfr_extended.h"
+#include "tests/reference/arithmetic.h"
+#include "tests/reference/mpfr_extended.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "mpfr_extended.h"
+#include "tests/reference/mpfr_extended.h"
 
 namespace kelmora::reference {
 

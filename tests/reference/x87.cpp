@@ -1,7 +1,7 @@
 // The x87 unit as a reference. Linux starts every process with the x87 unit at 64-bit precision,
 // round to nearest and every condition masked, which is the arithmetic our type follows.
 
-#include "arithmetic.h"
+#include "tests/reference/arithmetic.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 

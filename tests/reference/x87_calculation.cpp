@@ -3,7 +3,7 @@
 // towards today's core, or it stops being an independent witness. Only the writing of the result
 // is the program's, since writing a double is the same on every processor.
 
-#include "x87_calculation.h"
+#include "tests/reference/x87_calculation.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 

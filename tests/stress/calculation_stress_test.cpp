@@ -1,8 +1,8 @@
 // Ten thousand calculations in a row through the window, every outcome in turn, each box
 // closed as soon as it opens: the program's memory must settle, not grow with use.
 
-#include "support/calculation_cases.h"
-#include "support/qt_printing.h"
+#include "tests/support/calculation_cases.h"
+#include "tests/support/qt_printing.h"
 #include "window/message_box.h"
 #include "window/tform1.h"
 

@@ -1,7 +1,7 @@
 // One application object for all widget tests, on Qt's offscreen platform unless told otherwise.
 
-#include "support/modal_guard.h"
-#include "window/startup.h"
+#include "app/startup.h"
+#include "tests/support/modal_guard.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

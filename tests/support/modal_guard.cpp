@@ -1,4 +1,4 @@
-#include "modal_guard.h"
+#include "tests/support/modal_guard.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -2,8 +2,8 @@
 // the error box makes of a failure message.
 
 #include "calc/failure.h"
-#include "support/modal_guard.h"
-#include "support/qt_printing.h"
+#include "tests/support/modal_guard.h"
+#include "tests/support/qt_printing.h"
 #include "window/dispatcher.h"
 #include "window/message_box.h"
 

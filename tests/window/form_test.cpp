@@ -1,13 +1,13 @@
 // The main window: its layout at start-up and its seven commands, driven as a user would.
 
-#include "support/calculation_cases.h"
-#include "support/modal_guard.h"
-#include "support/qt_printing.h"
+#include "app/startup.h"
+#include "tests/support/calculation_cases.h"
+#include "tests/support/modal_guard.h"
+#include "tests/support/qt_printing.h"
 #include "window/decimal_separator.h"
 #include "window/menu_bar.h"
 #include "window/message_box.h"
 #include "window/picture.h"
-#include "window/startup.h"
 #include "window/tform1.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // The menu bar that wraps its commands onto further rows: its layout in a window, and choosing
 // its items with the mouse, the keyboard and assistive tools.
 
-#include "support/modal_guard.h"
+#include "tests/support/modal_guard.h"
 #include "window/menu_bar.h"
 
 #include <QAccessible>

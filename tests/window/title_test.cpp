@@ -1,4 +1,4 @@
-#include "support/qt_printing.h"
+#include "tests/support/qt_printing.h"
 #include "window/title.h"
 
 #include <gtest/gtest.h>

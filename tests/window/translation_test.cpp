@@ -1,8 +1,8 @@
 // Qt's own texts in the user's language, such as an entry's context menu; the program's own
 // texts and the window's left-to-right reading stay as they are.
 
+#include "app/qt_translation.h"
 #include "window/message_box.h"
-#include "window/qt_translation.h"
 #include "window/tform1.h"
 
 #include <QAction>

@@ -9,9 +9,10 @@ namespace kelmora {
 // program with one line on standard error and exit status 1 instead of an abort.
 void guardStartup();
 
-// Prepares the run-time environment once the application object exists: the application
-// title, the decimal separator and Qt's translation; on Wayland, the process ends as soon as
-// the event loop does.
+// Prepares the run-time environment once the application object exists and before the window
+// is made: the application title, the decimal separator, Qt's translation, the stand-ins for the
+// window's Song face and the window's interfaces for assistive tools; on Wayland, the process
+// ends as soon as the event loop does.
 void prepareApplication();
 
 // Gives the application and `window` the program icon, and shows the window.

@@ -1,9 +1,11 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "decimal_separator.h"
-#include "program_icon.h"
-#include "qt_translation.h"
-#include "title.h"
+#include "app/program_icon.h"
+#include "app/qt_translation.h"
+#include "window/accessibility.h"
+#include "window/decimal_separator.h"
+#include "window/song_font.h"
+#include "window/title.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -69,6 +71,9 @@ void prepareApplication() {
     applicationTitle();
     startDecimalSeparator();
     installQtTranslation(QLocale::system());
+    // Process-wide settings the window relies on, made before it exists.
+    substituteSongFaces();
+    installAccessibility();
     // Qt 6.4's Wayland plugin can deadlock while it takes its connection down (its event thread
     // waits for a read that the main thread prepared and never makes): the window is gone but
     // the process stays. The program keeps nothing to save, so on Wayland it ends with its

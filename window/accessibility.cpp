@@ -1,6 +1,8 @@
-#include "menu_bar_accessible.h"
+#include "window/accessibility.h"
 
-#include "menu_bar.h"
+#include "window/menu_bar.h"
+#include "window/message_box.h"
+#include "window/tform1.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -142,18 +144,49 @@ private:
     }
 };
 
-QAccessibleInterface* accessibleMenuBar(const QString& className, QObject* object) {
-    if (className != QLatin1String(MenuBar::staticMetaObject.className()))
+// For assistive tools a box is a modal alert, described by its message, so that a screen
+// reader speaks the message as the box opens.
+class MessageBoxAccessible : public QAccessibleWidget {
+public:
+    explicit MessageBoxAccessible(MessageBox* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Description)
+            return static_cast<const MessageBox*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = true;
+        return state;
+    }
+};
+
+// `object` as a `Widget` when `className`, the class Qt asks about, is exactly that class.
+template <typename Widget> Widget* asClass(const QString& className, QObject* object) {
+    if (className != QLatin1StringView(Widget::staticMetaObject.className()))
         return nullptr;
-    auto* bar = qobject_cast<MenuBar*>(object);
-    return bar ? new MenuBarAccessible(bar) : nullptr;
+    return qobject_cast<Widget*>(object);
+}
+
+// Qt asks with the name of each class of `object` in turn, from the most derived one up, and
+// takes the first interface it is given; null leaves the class to Qt's own interfaces.
+QAccessibleInterface* accessibleInterface(const QString& className, QObject* object) {
+    // Screen readers expect an application's main window to be a frame, not a plain panel.
+    if (auto* form = asClass<TForm1>(className, object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* bar = asClass<MenuBar>(className, object))
+        return new MenuBarAccessible(bar);
+    if (auto* box = asClass<MessageBox>(className, object))
+        return new MessageBoxAccessible(box);
+    return nullptr;
 }
 
 } // namespace
 
-void installMenuBarAccessibility() {
-    [[maybe_unused]] static const bool installed =
-        (QAccessible::installFactory(accessibleMenuBar), true);
+void installAccessibility() {
+    QAccessible::installFactory(accessibleInterface);
 }
 
 } // namespace kelmora

@@ -1,4 +1,4 @@
-#include "program_icon.h"
+#include "app/program_icon.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -14,7 +14,7 @@ constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 QIcon programIcon() {
     // The build stores each size as the premultiplied ARGB pixels a pixmap holds, uncompressed
-    // (window/icon_pixels.cpp): reading a picture file would cost more at start-up than the
+    // (tools/icon_pixels.cpp): reading a picture file would cost more at start-up than the
     // rest of the window, all the more through Qt's image reader, which first looks the
     // file's type up in the MIME database and scans its image-format plugins.
     QIcon icon;

@@ -1,0 +1,32 @@
+#include "window/song_font.h"
+
+#include <QStringList>
+
+namespace kelmora {
+
+namespace {
+
+constexpr int kFontPixels = 14;
+
+} // namespace
+
+void substituteSongFaces() {
+    const QStringList songFaces = {
+        QStringLiteral("AR PL UMing CN"),   QStringLiteral("AR PL UMing TW"),
+        QStringLiteral("AR PL UMing HK"),   QStringLiteral("Noto Serif CJK SC"),
+        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")};
+    QFont::insertSubstitutions(QStringLiteral("宋体"), songFaces);
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), songFaces);
+}
+
+QFont songFont(bool bold) {
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(kFontPixels);
+    font.setBold(bold);
+    // Solid pixels, from the face's own bitmaps where it has them at this size: antialiased,
+    // the thin strokes of white digits on green fade to about 3:1 against it.
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+} // namespace kelmora
