@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Debian 12 packages the scripts need, and a function that installs the missing ones.
-# Sourced by scripts/run and scripts/test.
+# Debian packages the scripts need, on Debian 12 and Debian 13, and a function that installs the
+# missing ones. Sourced by scripts/run and scripts/test.
 
 # Building and running the program, nothing more.
 KELMORA_RUN_PACKAGES=(
@@ -8,15 +8,23 @@ KELMORA_RUN_PACKAGES=(
     qt6-base-dev libgl-dev libjpeg62-turbo-dev
     fonts-arphic-uming
 )
-# The tests, the benchmarks and the checks besides.
+# The Wayland smoke test's compositor module builds against the libweston of the release: the
+# two releases ship different major versions under different package names.
+# shellcheck source=/dev/null # the system's description of itself
+case $(. /etc/os-release && echo "${VERSION_ID-}") in
+12) kelmora_libweston=libweston-10-dev ;;
+*) kelmora_libweston=libweston-14-dev ;; # Debian 13
+esac
+# The tests, the benchmarks and the checks besides. The clang tools are the release's default
+# version (14 on Debian 12, 19 on Debian 13).
 # shellcheck disable=SC2034 # read by scripts/test, which sources this file
 KELMORA_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
     libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
-    clang libclang-rt-14-dev clang-format-14 clang-tidy-14 libmpfr-dev
+    clang libclang-rt-dev clang-format clang-tidy libmpfr-dev
     xvfb xauth xclip xdotool x11-utils python3-xlib
     fontconfig fonts-dejavu-core valgrind shellcheck
-    weston libweston-10-dev qt6-wayland xkb-data
+    weston "$kelmora_libweston" qt6-wayland xkb-data
     desktop-file-utils appstream lintian dpkg-dev file man-db
     dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
 )
