@@ -39,6 +39,25 @@ KELMORA_ARM64_PACKAGES=(
     libgtest-dev:arm64 libmpfr-dev:arm64
 )
 
+# The Debian package (debian/): Debian's build tools, the build dependencies of debian/control
+# with those of its tests, autopkgtest with the dependencies of debian/tests, and the tools of
+# packaging/check.sh. Used by scripts/test.
+# shellcheck disable=SC2034 # read by scripts/test and scripts/test-arm64, which source this file
+KELMORA_DEBIAN_PACKAGES=(
+    debhelper dpkg-dev fakeroot cmake libgl-dev libjpeg-dev qt6-base-dev
+    libgmp-dev libgtest-dev libmpfr-dev fonts-arphic-uming qt6-translations-l10n
+    autopkgtest x11-utils xclip xdotool xvfb
+    lintian desktop-file-utils appstream man-db
+)
+# dpkg-buildpackage -a arm64 without the tests (scripts/test-arm64): the cross toolchain, the
+# emulator the build runs its programs under, the build dependencies for arm64 and the build
+# machine's Qt.
+# shellcheck disable=SC2034
+KELMORA_DEBIAN_ARM64_PACKAGES=(
+    debhelper dpkg-dev fakeroot cmake lintian crossbuild-essential-arm64 qemu-user qt6-base-dev
+    libgl-dev:arm64 libjpeg-dev:arm64 qt6-base-dev:arm64
+)
+
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
 ensure_packages() {
     local missing=()
