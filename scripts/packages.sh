@@ -8,25 +8,34 @@ KELMORA_RUN_PACKAGES=(
     qt6-base-dev libgl-dev libjpeg62-turbo-dev
     fonts-arphic-uming
 )
+# The number of this machine's Debian release: 12, 13.
+debian_release() {
+    # shellcheck source=/dev/null # the system's description of itself
+    (. /etc/os-release && echo "${VERSION_ID-}")
+}
+
 # The Wayland smoke test's compositor module builds against the libweston of the release: the
 # two releases ship different major versions under different package names.
-# shellcheck source=/dev/null # the system's description of itself
-case $(. /etc/os-release && echo "${VERSION_ID-}") in
+case $(debian_release) in
 12) kelmora_libweston=libweston-10-dev ;;
 *) kelmora_libweston=libweston-14-dev ;; # Debian 13
 esac
-# The tests, the benchmarks and the checks besides. The clang tools are the release's default
-# version (14 on Debian 12, 19 on Debian 13).
+# The build with its tests and benchmarks, and what the unit, widget, end-to-end and Wayland
+# tests run.
+KELMORA_BUILD_TEST_PACKAGES=(
+    "${KELMORA_RUN_PACKAGES[@]}"
+    libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev libmpfr-dev
+    xvfb xauth xclip xdotool x11-utils python3-xlib fontconfig fonts-dejavu-core
+    weston "$kelmora_libweston" qt6-wayland xkb-data
+    dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
+)
+# Every test and check besides. The clang tools are the release's default version (14 on
+# Debian 12, 19 on Debian 13).
 # shellcheck disable=SC2034 # read by scripts/test, which sources this file
 KELMORA_TEST_PACKAGES=(
-    "${KELMORA_RUN_PACKAGES[@]}"
-    libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
-    clang libclang-rt-dev clang-format clang-tidy libmpfr-dev
-    xvfb xauth xclip xdotool x11-utils python3-xlib
-    fontconfig fonts-dejavu-core valgrind shellcheck
-    weston "$kelmora_libweston" qt6-wayland xkb-data
+    "${KELMORA_BUILD_TEST_PACKAGES[@]}"
+    clang libclang-rt-dev clang-format clang-tidy valgrind shellcheck
     desktop-file-utils appstream lintian dpkg-dev file man-db
-    dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
 )
 
 # The arm64 stage (scripts/test-arm64): the cross compiler, the emulator, and the arm64 libraries
@@ -44,7 +53,7 @@ KELMORA_ARM64_PACKAGES=(
 # packaging/check.sh. Used by scripts/test.
 # shellcheck disable=SC2034 # read by scripts/test and scripts/test-arm64, which source this file
 KELMORA_DEBIAN_PACKAGES=(
-    debhelper dpkg-dev fakeroot cmake libgl-dev libjpeg-dev qt6-base-dev
+    build-essential debhelper dpkg-dev fakeroot cmake libgl-dev libjpeg-dev qt6-base-dev
     libgmp-dev libgtest-dev libmpfr-dev fonts-arphic-uming qt6-translations-l10n
     autopkgtest x11-utils xclip xdotool xvfb
     lintian desktop-file-utils appstream man-db
