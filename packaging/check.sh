@@ -81,8 +81,11 @@ else
 fi
 
 manual="$root/usr/share/man/man1/kelmora.1.gz"
-check "man finds nothing to warn of in the manual page" \
-    env LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manual"
+# man's and groff's warnings alone, without the formatted page.
+man_warnings() {
+    { LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" >/dev/null; } 2>&1
+}
+check "man finds nothing to warn of in the manual page" man_warnings "$manual"
 if lexgrog "$manual" | grep -q '"kelmora - '; then
     pass "lexgrog finds the manual page's NAME line"
 else
