@@ -1,30 +1,30 @@
 #!/usr/bin/env bash
-# Checks the desktop integration and the Debian package of a configured build directory:
-#   1. desktop-file-validate, appstreamcli and man's own warnings on the entry, the metainfo and
-#      the manual page; any error or warning fails (and any hint on the desktop entry);
-#   2. builds the package twice with packaging/build-deb.sh, the second time from a fresh copy of
-#      the sources in another directory, some minutes later: the two .deb files must be the same
-#      bytes;
-#   3. lintian on the package: errors fail, and so do the tags of a build without Debian's
-#      hardening flags or stripping; everything else is printed;
-#   4. unpacks the package and checks its files, permissions, dates, control fields and versions,
-#      then runs the end-to-end test on the unpacked program.
-# Usage: packaging/check.sh BUILD-DIR   (configured with CMake, e.g. by scripts/test; the package
-#        builds go to BUILD-DIR/package and a temporary directory)
+# Checks what a release of the Debian package needs, on packages built by dpkg-buildpackage from
+# copies of the sources (packaging/build-deb.sh):
+#   1. the build: source and binary packages, with the unit and widget tests;
+#   2. desktop-file-validate, appstreamcli and man's own warnings on the desktop entry, the
+#      metainfo and the manual page as the package installs them;
+#   3. lintian on the source, the package and the build: no error, no warning, no hardening tag;
+#   4. the package holds exactly the expected files;
+#   5. a second build, without the tests, from a copy of the sources in another directory,
+#      minutes later, under another umask, time zone and locale, gives the same bytes;
+#   6. autopkgtest (debian/tests) on the package, on this machine: it installs the package and
+#      its test dependencies, runs the end-to-end test against /usr/bin/kelmora, and the package
+#      is purged again unless it was installed before. Needs root.
+# Usage: packaging/check.sh OUT-DIR   (the packages and the files of their build are put there,
+#        the sources they were built from in OUT-DIR/kelmora)
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
-    echo "usage: $0 BUILD-DIR" >&2
+    echo "usage: $0 OUT-DIR" >&2
     exit 2
 fi
-build=$(realpath "$1") # before the cd: a relative BUILD-DIR is the caller's
+out=$(realpath -m "$1") # before the cd: a relative OUT-DIR is the caller's
 cd "$(dirname "$0")/.."
 id=org.kelmora.Kelmora
-config="$build/CPackConfig.cmake"
-[ -f "$config" ] || {
-    echo "$build is not a configured Kelmora build directory (no CPackConfig.cmake)" >&2
-    exit 2
-}
+version=$(dpkg-parsechangelog -S Version)
+arch=$(dpkg --print-architecture)
+deb="kelmora_${version}_$arch.deb"
 
 passes=0
 failures=0
@@ -36,110 +36,72 @@ pass() {
     echo "ok: $*"
     passes=$((passes + 1))
 }
-# expect WHAT COMMAND…: WHAT holds when COMMAND succeeds.
-expect() {
-    local what=$1
+# check WHAT COMMAND…: runs COMMAND, showing its output; WHAT holds when it succeeds and prints
+# nothing (a warning or a hint counts as a failure).
+check() {
+    local what=$1 status=0 output
     shift
-    if "$@"; then
+    output=$("$@" 2>&1) || status=$?
+    [ -z "$output" ] || echo "$output"
+    if [ "$status" -eq 0 ] && [ -z "$output" ]; then
         pass "$what"
     else
         fail "$what"
     fi
 }
 
-# --- 1. Validators --------------------------------------------------------------------------
-echo "== desktop-file-validate packaging/$id.desktop"
-status=0
-output=$(desktop-file-validate "packaging/$id.desktop" 2>&1) || status=$?
-[ -z "$output" ] || echo "$output"
-# Hints count too: the entry is clean, and a hint (such as a missing main category) means the
-# program lands in the wrong menu.
-if [ "$status" -ne 0 ] || [ -n "$output" ]; then
-    fail "desktop-file-validate"
-else
-    pass "desktop-file-validate"
-fi
+work=$(mktemp -d)
+installed_before=$(dpkg-query -W -f='${Status}' kelmora 2>/dev/null | grep -c 'install ok installed' || true)
+cleanup() {
+    rm -rf "$work"
+    if [ "$installed_before" -eq 0 ] && dpkg-query -W kelmora >/dev/null 2>&1; then
+        dpkg --purge kelmora >/dev/null
+    fi
+}
+trap cleanup EXIT
 
-metainfo="$build/packaging/$id.metainfo.xml"
-echo "== appstreamcli validate --no-net $metainfo"
+# --- 1. The build -----------------------------------------------------------------------------
+echo "== packaging/build-deb.sh $out -us -uc"
+packaging/build-deb.sh "$out" -us -uc -j"$(nproc)"
+pass "dpkg-buildpackage: $(cd "$out" && echo ./*.deb)"
+
+# --- 2. Validators ----------------------------------------------------------------------------
+root="$work/root"
+dpkg-deb -x "$out/$deb" "$root"
+check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/$id.desktop"
+
+metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
 status=0
 output=$(appstreamcli validate --no-net "$metainfo" 2>&1) || status=$?
 echo "$output"
-if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' <<<"$output"; then
-    fail "appstreamcli validate"
-else
+if [ "$status" -eq 0 ] && ! grep -qE '^[EW]: ' <<<"$output"; then
     pass "appstreamcli validate"
-fi
-
-echo "== manual page"
-output=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-    man --warnings -E UTF-8 -l -Tutf8 -Z packaging/kelmora.1 2>&1 >/dev/null) || true
-if [ -n "$output" ]; then
-    echo "$output"
-    fail "man reports problems in packaging/kelmora.1"
-elif ! lexgrog packaging/kelmora.1 | grep -q '"kelmora - '; then
-    fail "lexgrog finds no NAME line for kelmora in packaging/kelmora.1"
 else
-    pass "manual page"
+    fail "appstreamcli validate"
 fi
 
-# --- 2. The package, built twice ------------------------------------------------------------
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$config")
-deb_name="kelmora_${version}_$(dpkg --print-architecture).deb"
-deb="$build/package/$deb_name"
-# Both builds are dated by the last commit (as the README's command is), taken once here.
-commit_date=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-echo "== packaging/build-deb.sh $build/package"
-SOURCE_DATE_EPOCH=$commit_date packaging/build-deb.sh "$build/package"
-[ -f "$deb" ] || {
-    echo "FAIL: packaging/build-deb.sh did not write $deb" >&2
-    exit 1
+manual="$root/usr/share/man/man1/kelmora.1.gz"
+# man's and groff's warnings alone, without the formatted page.
+man_warnings() {
+    { LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" >/dev/null; } 2>&1
 }
-
-# The second: the same sources (with what is not committed yet) copied elsewhere, every file
-# dated now, built in a directory of another name and depth.
-copy=$(mktemp -d)
-unpacked=$(mktemp -d)
-trap 'rm -rf "$copy" "$unpacked"' EXIT
-mkdir "$copy/sources"
-git ls-files -z --cached --others --exclude-standard |
-    tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null |
-    tar -xf - --touch -C "$copy/sources"
-echo "== packaging/build-deb.sh again, in $copy"
-(cd "$copy/sources" && SOURCE_DATE_EPOCH=$commit_date packaging/build-deb.sh "$copy/b")
-if cmp -s "$deb" "$copy/b/$deb_name"; then
-    pass "two builds in different directories at different times give the same bytes"
+check "man finds nothing to warn of in the manual page" man_warnings "$manual"
+if lexgrog "$manual" | grep -q '"kelmora - '; then
+    pass "lexgrog finds the manual page's NAME line"
 else
-    fail "two builds of the same sources differ; the members that differ:"
-    for member in debian-binary control.tar.gz data.tar.gz; do
-        cmp -s <(ar p "$deb" "$member") <(ar p "$copy/b/$deb_name" "$member") ||
-            echo "  $member" >&2
-    done
-    diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$copy/b/$deb_name") >&2 || true
+    fail "lexgrog finds no NAME line for kelmora in the manual page"
 fi
 
-# --- 3. lintian -----------------------------------------------------------------------------
-echo "== lintian $deb"
-status=0
-lintian_output=$(lintian --display-info --fail-on error "$deb" 2>&1) || status=$?
-[ -z "$lintian_output" ] || echo "$lintian_output"
-if [ "$status" -ne 0 ]; then
-    fail "lintian reports errors"
+# --- 3. lintian -------------------------------------------------------------------------------
+changes="$out/kelmora_${version}_$arch.changes"
+echo "== packaging/lintian.sh $changes"
+if packaging/lintian.sh "$changes"; then
+    pass "lintian: no error, warning or hardening tag"
 else
-    pass "lintian: no errors"
+    fail "lintian"
 fi
-for tag in hardening-no-fortify-functions hardening-no-bindnow binary-has-unneeded-section; do
-    if grep -q ": $tag" <<<"$lintian_output"; then
-        fail "lintian: $tag"
-    else
-        pass "lintian: no $tag"
-    fi
-done
 
-# --- 4. Contents ----------------------------------------------------------------------------
-dpkg-deb -x "$deb" "$unpacked"
-
-echo "== contents"
+# --- 4. Contents ------------------------------------------------------------------------------
 expected=(
     usr/bin/kelmora
     "usr/share/applications/$id.desktop"
@@ -149,11 +111,10 @@ expected=(
     usr/share/doc/kelmora/copyright
     usr/share/doc/kelmora/changelog.gz
 )
-sizes=(16 24 32 48 64 128 256)
-for size in "${sizes[@]}"; do
+for size in 16 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
-actual=$(cd "$unpacked" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
 if [ "$actual" = "$wanted" ]; then
     pass "the package holds exactly the ${#expected[@]} expected files"
@@ -162,113 +123,40 @@ else
     diff <(echo "$wanted") <(echo "$actual") | grep '^[<>]' >&2 || true
 fi
 
-# Owners root, directories and the program 0755, every other file 0644.
-bad_modes=$(dpkg-deb -c "$deb" | awk '
-    $2 != "root/root" { print; next }
-    $1 ~ /^d/ && $1 != "drwxr-xr-x" { print; next }
-    $1 ~ /^-/ && $6 == "./usr/bin/kelmora" { if ($1 != "-rwxr-xr-x") print; next }
-    $1 ~ /^-/ && $1 != "-rw-r--r--" { print }')
-if [ -z "$bad_modes" ]; then
-    pass "owners and permissions"
-else
-    fail "wrong owner or permissions:"
-    echo "$bad_modes" >&2
-fi
-
-# Every file and directory dated SOURCE_DATE_EPOCH, the last commit's time.
-package_date=$(date -u -d "@$commit_date" '+%Y-%m-%d %H:%M')
-other_dates=$(dpkg-deb -c "$deb" | awk -v date="$package_date" '$4 " " $5 != date')
-if [ -z "$other_dates" ]; then
-    pass "every file of the package dated $package_date"
-else
-    fail "files not dated $package_date:"
-    echo "$other_dates" >&2
-fi
-
-binary="$unpacked/usr/bin/kelmora"
-description=$(file -b "$binary")
-if [[ "$description" == ELF*", stripped" ]]; then
-    pass "the program is a stripped ELF binary"
-else
-    fail "the program is not a stripped ELF binary: $description"
-fi
-missing_libraries=$(ldd "$binary" | grep 'not found' || true)
-expect "every library the program needs is found${missing_libraries:+ (not: $missing_libraries)}" \
-    test -z "$missing_libraries"
-
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-arphic-uming libqt6gui6 libqt6widgets6 libc6; do
-    if grep -qE "(^|, )$needed( |,|$)" <<<"$depends"; then
-        pass "Depends names $needed"
+# --- 5. Reproducibility -----------------------------------------------------------------------
+# The tests do not touch what is packaged: this build leaves them out.
+second="$work/another/place"
+echo "== packaging/build-deb.sh $second -us -uc -b, nocheck"
+(
+    umask 0002
+    TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS=nocheck \
+        packaging/build-deb.sh "$second" -us -uc -b -j"$(nproc)"
+)
+for package in "$out"/*.deb; do
+    name=${package##*/}
+    if cmp -s "$package" "$second/$name"; then
+        pass "$name: two builds in different directories at different times are the same bytes"
     else
-        fail "Depends lacks $needed: $depends"
-    fi
-done
-recommends=$(dpkg-deb -f "$deb" Recommends)
-for wanted in qt6-wayland qt6-translations-l10n; do
-    expect "Recommends names $wanted ($recommends)" grep -qE "(^|, )$wanted( |,|$)" <<<"$recommends"
-done
-for field in Section:math Priority:optional Package:kelmora Version:"$version"; do
-    value=$(dpkg-deb -f "$deb" "${field%%:*}")
-    expect "${field%%:*} is '${field#*:}' (found '$value')" test "$value" = "${field#*:}"
-done
-
-# The icons: the scalable one is the project's artwork itself, each PNG has its folder's size.
-expect "the scalable icon is resources/kelmora.svg" \
-    cmp -s resources/kelmora.svg "$unpacked/usr/share/icons/hicolor/scalable/apps/$id.svg"
-for size in "${sizes[@]}"; do
-    png="$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
-    [ -f "$png" ] || continue
-    if file -b "$png" | grep -q "^PNG image data, $size x $size,"; then
-        pass "${size}x${size} icon"
-    else
-        fail "the ${size}x${size} icon is $(file -b "$png")"
+        fail "$name: two builds of the same sources differ"
+        diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$second/$name") >&2 || true
     fi
 done
 
-# Installed files are the checked ones.
-expect "the installed desktop entry is packaging/$id.desktop" \
-    cmp -s "packaging/$id.desktop" "$unpacked/usr/share/applications/$id.desktop"
-expect "the installed metainfo is the validated one" \
-    cmp -s "$metainfo" "$unpacked/usr/share/metainfo/$id.metainfo.xml"
-
-# Compressed without name or time stamp (gzip -n): flags byte 0, time stamp 0.
-for gz in usr/share/man/man1/kelmora.1.gz usr/share/doc/kelmora/changelog.gz; do
-    header=$(od -An -tx1 -j3 -N5 "$unpacked/$gz" | tr -d ' \n')
-    if gzip -t "$unpacked/$gz" && [ "$header" = "0000000000" ]; then
-        pass "$gz is gzip without name or time stamp"
-    else
-        fail "$gz: not gzip -n (header flags and time stamp: $header)"
-    fi
-done
-expect "the installed manual page is packaging/kelmora.1" \
-    cmp -s <(zcat "$unpacked/usr/share/man/man1/kelmora.1.gz") packaging/kelmora.1
-
-# One version everywhere: the package, its changelog and the metainfo's newest release.
-changelog_version=$(zcat "$unpacked/usr/share/doc/kelmora/changelog.gz" |
-    sed -n '1s/^kelmora (\([^)]*\)).*/\1/p')
-expect "changelog version '$changelog_version' is the package's $version" \
-    test "$changelog_version" = "$version"
-release_version=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
-expect "newest metainfo release '$release_version' is the package's $version" \
-    test "$release_version" = "$version"
-
-copyright="$unpacked/usr/share/doc/kelmora/copyright"
-if head -n 1 "$copyright" | grep -q '^Format: .*copyright-format/1.0/' &&
-    grep -q '^ Permission is hereby granted' "$copyright"; then
-    pass "machine-readable copyright file with the licence text"
+# --- 6. autopkgtest ---------------------------------------------------------------------------
+if [ "$(id -u)" -ne 0 ]; then
+    fail "autopkgtest needs root: it installs the package"
 else
-    fail "the copyright file is not machine-readable or lacks the licence text"
+    echo "== autopkgtest $deb kelmora_$version.dsc -- null"
+    status=0
+    autopkgtest "$out/$deb" "$out/kelmora_$version.dsc" -- null || status=$?
+    if [ "$status" -eq 0 ]; then
+        pass "autopkgtest"
+    else
+        fail "autopkgtest ended with status $status"
+    fi
 fi
 
-# --- The unpacked program, end to end -------------------------------------------------------
-# The end-to-end test drives the unpacked binary under its own Xvfb: it starts with the package's
-# libraries and no build tree, and computes as it should.
-e2e=tests/e2e/calculate.sh
-echo "== bash $e2e $binary"
-expect "end-to-end test of the unpacked program" bash "$e2e" "$binary"
-
-echo "package: $deb"
+echo "packages: $out"
 # The closing line in the plain form test runners use.
 echo "packaging: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Debian 12 packages the scripts need, and a function that installs the missing ones.
-# Sourced by scripts/run and scripts/test.
+# Debian packages the scripts need, on Debian 12 and Debian 13, and a function that installs the
+# missing ones. Sourced by scripts/run and scripts/test.
 
 # Building and running the program, nothing more.
 KELMORA_RUN_PACKAGES=(
@@ -8,17 +8,34 @@ KELMORA_RUN_PACKAGES=(
     qt6-base-dev libgl-dev libjpeg62-turbo-dev
     fonts-arphic-uming
 )
-# The tests, the benchmarks and the checks besides.
+# The number of this machine's Debian release: 12, 13.
+debian_release() {
+    # shellcheck source=/dev/null # the system's description of itself
+    (. /etc/os-release && echo "${VERSION_ID-}")
+}
+
+# The Wayland smoke test's compositor module builds against the libweston of the release: the
+# two releases ship different major versions under different package names.
+case $(debian_release) in
+12) kelmora_libweston=libweston-10-dev ;;
+*) kelmora_libweston=libweston-14-dev ;; # Debian 13
+esac
+# The build with its tests and benchmarks, and what the unit, widget, end-to-end and Wayland
+# tests run.
+KELMORA_BUILD_TEST_PACKAGES=(
+    "${KELMORA_RUN_PACKAGES[@]}"
+    libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev libmpfr-dev
+    xvfb xauth xclip xdotool x11-utils python3-xlib fontconfig fonts-dejavu-core
+    weston "$kelmora_libweston" qt6-wayland xkb-data
+    dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
+)
+# Every test and check besides. The clang tools are the release's default version (14 on
+# Debian 12, 19 on Debian 13).
 # shellcheck disable=SC2034 # read by scripts/test, which sources this file
 KELMORA_TEST_PACKAGES=(
-    "${KELMORA_RUN_PACKAGES[@]}"
-    libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev
-    clang libclang-rt-14-dev clang-format-14 clang-tidy-14 libmpfr-dev
-    xvfb xauth xclip xdotool x11-utils python3-xlib
-    fontconfig fonts-dejavu-core valgrind shellcheck pyflakes3
-    weston libweston-10-dev qt6-wayland xkb-data
+    "${KELMORA_BUILD_TEST_PACKAGES[@]}"
+    clang libclang-rt-dev clang-format clang-tidy valgrind shellcheck pyflakes3
     desktop-file-utils appstream lintian dpkg-dev file man-db
-    dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
 )
 
 # The arm64 stage (scripts/test-arm64): the cross compiler, the emulator, and the arm64 libraries
@@ -29,6 +46,25 @@ KELMORA_ARM64_PACKAGES=(
     g++-aarch64-linux-gnu qemu-user
     qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64
     libgtest-dev:arm64 libmpfr-dev:arm64
+)
+
+# The Debian package (debian/): Debian's build tools, the build dependencies of debian/control
+# with those of its tests, autopkgtest with the dependencies of debian/tests, and the tools of
+# packaging/check.sh. Used by scripts/test.
+# shellcheck disable=SC2034 # read by scripts/test and scripts/test-arm64, which source this file
+KELMORA_DEBIAN_PACKAGES=(
+    build-essential debhelper dpkg-dev fakeroot cmake libgl-dev libjpeg-dev qt6-base-dev
+    libgmp-dev libgtest-dev libmpfr-dev fonts-arphic-uming qt6-translations-l10n
+    autopkgtest x11-utils xclip xdotool xvfb
+    lintian desktop-file-utils appstream man-db
+)
+# dpkg-buildpackage -a arm64 without the tests (scripts/test-arm64): the cross toolchain, the
+# emulator the build runs its programs under, the build dependencies for arm64 and the build
+# machine's Qt.
+# shellcheck disable=SC2034
+KELMORA_DEBIAN_ARM64_PACKAGES=(
+    debhelper dpkg-dev fakeroot cmake lintian crossbuild-essential-arm64 qemu-user qt6-base-dev
+    libgl-dev:arm64 libjpeg-dev:arm64 qt6-base-dev:arm64
 )
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.

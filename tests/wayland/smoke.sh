@@ -75,5 +75,5 @@ run() {
 }
 
 run alt+z USR1
-run close USR2
+run close HUP
 echo "PASS: kelmora on Wayland, ended by Alt+Z and by the compositor's close request"

@@ -6,17 +6,22 @@
  *   "ready" once loaded;
  *   "toplevel <app id>" for each newly mapped toplevel window, looked for every 50 ms;
  *   on SIGUSR1, "alt+z <app id>" and it types Alt+Z into the window with the keyboard focus;
- *   on SIGUSR2, "close <app id>" for each toplevel, which it asks to close (xdg_toplevel.close),
- *   as a title bar's close button would. */
+ *   on SIGHUP, "close <app id>" for each toplevel, which it asks to close (xdg_toplevel.close),
+ *   as a title bar's close button would. (Not SIGUSR2: weston 14 takes that one as fatal.) */
 
-#include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
+#include <libweston/version.h>
 #include <linux/input-event-codes.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
-#include <weston.h>
+/* The desktop library, a library of its own up to libweston 10, is part of libweston since. */
+#if WESTON_VERSION_MAJOR >= 11
+#include <libweston/desktop.h>
+#else
+#include <libweston-desktop/libweston-desktop.h>
+#endif
 
 /* What a backend does for its input devices. Exported by libweston but declared only in its
  * backends' own header, which is not installed. */
@@ -120,6 +125,8 @@ static void destroy_probe(struct wl_listener* listener, void* data) {
     free(probe);
 }
 
+/* What weston calls as it loads the module. Declared in weston's own header, which Debian 13 no
+ * longer installs: the definition stands alone. */
 WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
     (void)argc;
     (void)argv;
@@ -148,7 +155,7 @@ WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, c
     }
     struct wl_event_loop* loop = wl_display_get_event_loop(compositor->wl_display);
     probe->scan_timer = wl_event_loop_add_timer(loop, scan, probe);
-    probe->close_signal = wl_event_loop_add_signal(loop, SIGUSR2, close_all, probe);
+    probe->close_signal = wl_event_loop_add_signal(loop, SIGHUP, close_all, probe);
     probe->keys_signal = wl_event_loop_add_signal(loop, SIGUSR1, type_alt_z, probe);
     wl_event_source_timer_update(probe->scan_timer, scan_interval_ms);
     probe->compositor_destroyed.notify = destroy_probe;
