@@ -35,7 +35,7 @@ KELMORA_BUILD_TEST_PACKAGES=(
 KELMORA_TEST_PACKAGES=(
     "${KELMORA_BUILD_TEST_PACKAGES[@]}"
     clang libclang-rt-dev clang-format clang-tidy valgrind shellcheck pyflakes3
-    desktop-file-utils appstream lintian dpkg-dev file man-db
+    desktop-file-utils appstream lintian dpkg-dev file man-db mmdebstrap
 )
 
 # The arm64 stage (scripts/test-arm64): the cross compiler, the emulator, and the arm64 libraries
@@ -85,4 +85,11 @@ ensure_packages() {
         echo "  sudo apt-get install -y ${missing[*]}" >&2
         return 1
     fi
+}
+
+# What the Debian 13 stage (scripts/test-debian13) installs in its root, and scripts/test's own
+# list resolved there without installing it: every package it names exists on Debian 13 too.
+install_debian13_packages() {
+    ensure_packages "${KELMORA_BUILD_TEST_PACKAGES[@]}" "${KELMORA_DEBIAN_PACKAGES[@]}"
+    apt-get install --simulate -qq "${KELMORA_TEST_PACKAGES[@]}" >/dev/null
 }
