@@ -2,7 +2,7 @@
 # Runs a benchmark on a private Xvfb without a window manager, so that a program's own map
 # request is what maps its window and the input focus stays where it is put.
 #
-# Sourced by bench/startup.sh. Sourcing it makes a private work directory
+# Sourced by bench/startup.sh and bench/boxes.sh. Sourcing it makes a private work directory
 # ($work), starts Xvfb and sets a trap that ends Xvfb and removes $work on exit.
 
 work=$(mktemp -d)
