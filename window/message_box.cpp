@@ -3,6 +3,7 @@
 #include "title.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +13,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace kelmora {
 
@@ -40,11 +43,46 @@ public:
     }
 };
 
+// A box a window holds ready is, until it opens, none of the application's windows for
+// assistive tools: they meet each box only while it is open.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override { return int(windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> shown = windows();
+        return index >= 0 && index < shown.size() ? shown[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return int(windows().indexOf(child));
+    }
+
+private:
+    QList<QAccessibleInterface*> windows() const {
+        QList<QAccessibleInterface*> shown;
+        for (int i = 0; i < QAccessibleApplication::childCount(); ++i) {
+            QAccessibleInterface* window = QAccessibleApplication::child(i);
+            const auto* box = window ? qobject_cast<const MessageBox*>(window->object()) : nullptr;
+            if (window && (!box || box->isVisible()))
+                shown << window;
+        }
+        return shown;
+    }
+};
+
 QAccessibleInterface* accessibleMessageBox(const QString& className, QObject* object) {
+    if (object == qApp && className == QLatin1StringView(qApp->metaObject()->className()))
+        return new ApplicationAccessible;
     if (className != QLatin1StringView(MessageBox::staticMetaObject.className()))
         return nullptr;
     auto* box = qobject_cast<MessageBox*>(object);
     return box ? new MessageBoxAccessible(box) : nullptr;
+}
+
+void installAccessibleMessageBox() {
+    QAccessible::installFactory(accessibleMessageBox);
+    // The application's interface may have been made already, without the factory.
+    if (QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(application));
 }
 
 } // namespace
@@ -52,33 +90,17 @@ QAccessibleInterface* accessibleMessageBox(const QString& className, QObject* ob
 MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      text_(text), textLabel_(new QLabel(this)),
+      kind_(kind), textLabel_(new QLabel(this)),
       okButton_(new QPushButton(QStringLiteral("OK"), this)) {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(accessibleMessageBox), true);
+    [[maybe_unused]] static const bool accessible = (installAccessibleMessageBox(), true);
     setWindowTitle(applicationTitle());
     setWindowModality(Qt::ApplicationModal);
 
-    // As wide as the text needs, up to half the screen; only longer text wraps. A box never
-    // grows beyond the screen: a text too long for it is clipped, and only as much of it as
-    // could ever show is laid out, so that even a huge text opens the box at once.
-    const QRect screen =
-        (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    const int widest = screen.width() / 2;
-    const int tallest = screen.height() * 3 / 4;
-    const QFontMetrics metrics = textLabel_->fontMetrics();
-    const qsizetype showable = qsizetype{widest / std::max(1, metrics.horizontalAdvance(u'.'))} *
-                               (tallest / std::max(1, metrics.lineSpacing()) + 1);
-    const QString shown = text.left(showable);
-    const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, widest, tallest), Qt::TextWordWrap, shown);
     textLabel_->setTextFormat(Qt::PlainText);
-    textLabel_->setText(shown);
     textLabel_->setWordWrap(true);
     textLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     textLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
-    textLabel_->setMinimumWidth(std::min(wrapped.width(), widest));
-    textLabel_->setMaximumSize(widest, tallest);
+    setText(text);
 
     okButton_->setDefault(true);
     okButton_->setAutoDefault(true);
@@ -106,6 +128,27 @@ MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(message);
     layout->addLayout(buttons);
+}
+
+void MessageBox::setText(const QString& text) {
+    text_ = text;
+    // As wide as the text needs, up to half the screen; only longer text wraps. A box never
+    // grows beyond the screen: a text too long for it is clipped, and only as much of it as
+    // could ever show is laid out, so that even a huge text opens the box at once.
+    const QRect screen =
+        (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+            ->availableGeometry();
+    const int widest = screen.width() / 2;
+    const int tallest = screen.height() * 3 / 4;
+    const QFontMetrics metrics = textLabel_->fontMetrics();
+    const qsizetype showable = qsizetype{widest / std::max(1, metrics.horizontalAdvance(u'.'))} *
+                               (tallest / std::max(1, metrics.lineSpacing()) + 1);
+    const QString shown = text.left(showable);
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, widest, tallest), Qt::TextWordWrap, shown);
+    textLabel_->setText(shown);
+    textLabel_->setMinimumWidth(std::min(wrapped.width(), widest));
+    textLabel_->setMaximumSize(widest, tallest);
 }
 
 QString MessageBox::clipboardText() const {
@@ -146,14 +189,46 @@ void MessageBox::done(int result) {
         owner->window()->activateWindow();
 }
 
+namespace {
+
+// The hidden box of this kind that `window` holds ready, or null.
+MessageBox* readyBox(MessageBox::Kind kind, QWidget* window) {
+    for (MessageBox* box : window->findChildren<MessageBox*>(Qt::FindDirectChildrenOnly))
+        if (box->kind() == kind && !box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// A new box is a new native window, and each new native window is sent the program icon's
+// seven sizes, a few hundred kilobytes the window system takes in before the box can appear.
+// So once a box is gone, the next one of its kind is made, native window and all, while
+// nobody waits for it; it is only given its text when it is wanted.
+void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
+    if (!parent) {
+        MessageBox(kind, text).exec();
+        return;
+    }
+    std::unique_ptr<MessageBox> box(readyBox(kind, parent));
+    if (box)
+        box->setText(text);
+    else
+        box = std::make_unique<MessageBox>(kind, text, parent);
+    box->exec();
+    box.reset();
+    QTimer::singleShot(0, parent, [kind, parent] {
+        if (!readyBox(kind, parent))
+            (new MessageBox(kind, QString(), parent))->winId();
+    });
+}
+
+} // namespace
+
 void showInformation(QWidget* parent, const QString& text) {
-    MessageBox box(MessageBox::Kind::Information, text, parent);
-    box.exec();
+    showBox(MessageBox::Kind::Information, parent, text);
 }
 
 void showError(QWidget* parent, const QString& message) {
-    MessageBox box(MessageBox::Kind::Error, errorText(message), parent);
-    box.exec();
+    showBox(MessageBox::Kind::Error, parent, errorText(message));
 }
 
 QString errorText(const QString& message) {

@@ -18,7 +18,10 @@ public:
 
     MessageBox(Kind kind, const QString& text, QWidget* parent = nullptr);
 
+    Kind kind() const { return kind_; }
     const QString& text() const { return text_; }
+    // Shows `text` in place of the box's text.
+    void setText(const QString& text);
     QPushButton* okButton() const { return okButton_; }
 
     // What Ctrl+C puts on the clipboard.
@@ -36,12 +39,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Kind kind_;
     QString text_;
     QLabel* textLabel_;
     QPushButton* okButton_;
 };
 
-// Shows the information box and returns when it is dismissed.
+// Shows the information box and returns when it is dismissed. Over a window, the box is one
+// the window made ready beforehand when there is one.
 void showInformation(QWidget* parent, const QString& text);
 
 // Shows a failure's message in the error box and returns when it is dismissed.

@@ -218,6 +218,38 @@ TEST(Boxes, ScreenReadersMeetAModalAlertDescribedByTheMessage) {
     }
 }
 
+// Over a window, the next box of a kind is made ready once one has closed. Assistive tools do
+// not meet it among the application's windows until it opens, and it opens with its own text.
+TEST(Boxes, AReadyBoxIsMetOnlyOnceOpenAndShowsItsOwnText) {
+    QWidget window;
+    window.show();
+    const auto applicationWindows = [] {
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QObjectList windows;
+        for (int i = 0; i < application->childCount(); ++i)
+            windows << application->child(i)->object();
+        return windows;
+    };
+    for (const QString& text : {QStringLiteral("first"), QStringLiteral("second")}) {
+        SCOPED_TRACE(text.toStdString());
+        test::handleNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<MessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), text);
+            EXPECT_EQ(box->findChild<QLabel*>()->text(), text);
+            EXPECT_TRUE(applicationWindows().contains(box));
+            box->accept();
+        });
+        showInformation(&window, text);
+        QCoreApplication::processEvents();
+        const auto ready = window.findChildren<MessageBox*>();
+        ASSERT_EQ(ready.size(), 1);
+        EXPECT_FALSE(ready.front()->isVisible());
+        EXPECT_FALSE(applicationWindows().contains(ready.front()));
+        EXPECT_TRUE(applicationWindows().contains(&window));
+    }
+}
+
 TEST(Dispatcher, ShowsAFailureWithAFullStopAndCarriesOn) {
     QString shown;
     test::handleNextModal([&](QWidget* modal) {
