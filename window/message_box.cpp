@@ -199,10 +199,41 @@ MessageBox* readyBox(MessageBox::Kind kind, QWidget* window) {
     return nullptr;
 }
 
+// Makes a box of this kind ready over `window`, native window and all, unless one is.
+void makeReady(MessageBox::Kind kind, QWidget* window) {
+    if (!readyBox(kind, window))
+        (new MessageBox(kind, QString(), window))->createNativeWindow();
+}
+
+void makeBothReady(QWidget* window) {
+    makeReady(MessageBox::Kind::Information, window);
+    makeReady(MessageBox::Kind::Error, window);
+}
+
+// Makes the window's boxes ready on the turn of the event loop after its first drawing, so
+// that neither the window's first appearance nor its first box waits for them.
+class FirstPaintWatcher : public QObject {
+public:
+    explicit FirstPaintWatcher(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            auto* window = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, window, [window] { makeBothReady(window); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 // A new box is a new native window, and each new native window is sent the program icon's
 // seven sizes, a few hundred kilobytes the window system takes in before the box can appear.
-// So once a box is gone, the next one of its kind is made, native window and all, while
-// nobody waits for it; it is only given its text when it is wanted.
+// So a window holds a box of each kind ready, made while nobody waits for it, and a box that
+// is wanted is only given its text. Once it is gone, the next one is made.
 void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
     if (!parent) {
         MessageBox(kind, text).exec();
@@ -215,13 +246,14 @@ void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
         box = std::make_unique<MessageBox>(kind, text, parent);
     box->exec();
     box.reset();
-    QTimer::singleShot(0, parent, [kind, parent] {
-        if (!readyBox(kind, parent))
-            (new MessageBox(kind, QString(), parent))->winId();
-    });
+    QTimer::singleShot(0, parent, [kind, parent] { makeReady(kind, parent); });
 }
 
 } // namespace
+
+void holdBoxesReady(QWidget* window) {
+    new FirstPaintWatcher(window);
+}
 
 void showInformation(QWidget* parent, const QString& text) {
     showBox(MessageBox::Kind::Information, parent, text);

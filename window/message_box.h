@@ -24,6 +24,10 @@ public:
     void setText(const QString& text);
     QPushButton* okButton() const { return okButton_; }
 
+    // Makes the box's native window before it is shown. (winId() would make the native
+    // windows of all the parent's other children as well.)
+    void createNativeWindow() { create(); }
+
     // What Ctrl+C puts on the clipboard.
     QString clipboardText() const;
 
@@ -44,6 +48,10 @@ private:
     QLabel* textLabel_;
     QPushButton* okButton_;
 };
+
+// Makes a hidden box of each kind ready over `window` once it has first been drawn, so that
+// even its first box is shown without making a native window.
+void holdBoxesReady(QWidget* window);
 
 // Shows the information box and returns when it is dismissed. Over a window, the box is one
 // the window made ready beforehand when there is one.

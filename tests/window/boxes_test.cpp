@@ -250,6 +250,27 @@ TEST(Boxes, AReadyBoxIsMetOnlyOnceOpenAndShowsItsOwnText) {
     }
 }
 
+// Ready means with its native window made, and that leaves the window's own children alone.
+TEST(Boxes, AWindowHoldsOneBoxOfEachKindReadyOnceDrawn) {
+    QWidget window;
+    const QWidget* inside = new QWidget(&window);
+    holdBoxesReady(&window);
+    EXPECT_TRUE(window.findChildren<MessageBox*>().isEmpty())
+        << "nothing is made before the window is drawn";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChildren<MessageBox*>().size() == 2; }));
+    QList<MessageBox::Kind> kinds;
+    for (const MessageBox* box : window.findChildren<MessageBox*>()) {
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_NE(box->internalWinId(), 0U);
+        kinds << box->kind();
+    }
+    EXPECT_EQ(inside->internalWinId(), 0U) << "the window's children stay without a native window";
+    EXPECT_TRUE(kinds.contains(MessageBox::Kind::Information));
+    EXPECT_TRUE(kinds.contains(MessageBox::Kind::Error));
+}
+
 TEST(Dispatcher, ShowsAFailureWithAFullStopAndCarriesOn) {
     QString shown;
     test::handleNextModal([&](QWidget* modal) {
