@@ -5,8 +5,10 @@
 #include "window/tform1.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QPointer>
 
@@ -163,6 +165,32 @@ public:
     }
 };
 
+// A box a window holds ready is, until it opens, none of the application's windows for
+// assistive tools: they meet each box only while it is open.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override { return int(windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> shown = windows();
+        return index >= 0 && index < shown.size() ? shown[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return int(windows().indexOf(child));
+    }
+
+private:
+    QList<QAccessibleInterface*> windows() const {
+        QList<QAccessibleInterface*> shown;
+        for (int i = 0; i < QAccessibleApplication::childCount(); ++i) {
+            QAccessibleInterface* window = QAccessibleApplication::child(i);
+            const auto* box = window ? qobject_cast<const MessageBox*>(window->object()) : nullptr;
+            if (window && (!box || box->isVisible()))
+                shown << window;
+        }
+        return shown;
+    }
+};
+
 // `object` as a `Widget` when `className`, the class Qt asks about, is exactly that class.
 template <typename Widget> Widget* asClass(const QString& className, QObject* object) {
     if (className != QLatin1StringView(Widget::staticMetaObject.className()))
@@ -173,6 +201,8 @@ template <typename Widget> Widget* asClass(const QString& className, QObject* ob
 // Qt asks with the name of each class of `object` in turn, from the most derived one up, and
 // takes the first interface it is given; null leaves the class to Qt's own interfaces.
 QAccessibleInterface* accessibleInterface(const QString& className, QObject* object) {
+    if (object == qApp && className == QLatin1StringView(qApp->metaObject()->className()))
+        return new ApplicationAccessible;
     // Screen readers expect an application's main window to be a frame, not a plain panel.
     if (auto* form = asClass<TForm1>(className, object))
         return new QAccessibleWidget(form, QAccessible::Window);
@@ -187,6 +217,9 @@ QAccessibleInterface* accessibleInterface(const QString& className, QObject* obj
 
 void installAccessibility() {
     QAccessible::installFactory(accessibleInterface);
+    // The application's interface may have been made already, without the factory.
+    if (QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(application));
 }
 
 } // namespace kelmora

@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace kelmora {
 
@@ -24,31 +26,16 @@ const QString kLineEnd = QStringLiteral("\r\n");
 MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      text_(text), textLabel_(new QLabel(this)),
+      kind_(kind), textLabel_(new QLabel(this)),
       okButton_(new QPushButton(QStringLiteral("OK"), this)) {
     setWindowTitle(applicationTitle());
     setWindowModality(Qt::ApplicationModal);
 
-    // As wide as the text needs, up to half the screen; only longer text wraps. A box never
-    // grows beyond the screen: a text too long for it is clipped, and only as much of it as
-    // could ever show is laid out, so that even a huge text opens the box at once.
-    const QRect screen =
-        (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    const int widest = screen.width() / 2;
-    const int tallest = screen.height() * 3 / 4;
-    const QFontMetrics metrics = textLabel_->fontMetrics();
-    const qsizetype showable = qsizetype{widest / std::max(1, metrics.horizontalAdvance(u'.'))} *
-                               (tallest / std::max(1, metrics.lineSpacing()) + 1);
-    const QString shown = text.left(showable);
-    const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, widest, tallest), Qt::TextWordWrap, shown);
     textLabel_->setTextFormat(Qt::PlainText);
-    textLabel_->setText(shown);
     textLabel_->setWordWrap(true);
     textLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     textLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
-    textLabel_->setMinimumWidth(std::min(wrapped.width(), widest));
-    textLabel_->setMaximumSize(widest, tallest);
+    setText(text);
 
     okButton_->setDefault(true);
     okButton_->setAutoDefault(true);
@@ -76,6 +63,27 @@ MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(message);
     layout->addLayout(buttons);
+}
+
+void MessageBox::setText(const QString& text) {
+    text_ = text;
+    // As wide as the text needs, up to half the screen; only longer text wraps. A box never
+    // grows beyond the screen: a text too long for it is clipped, and only as much of it as
+    // could ever show is laid out, so that even a huge text opens the box at once.
+    const QRect screen =
+        (parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+            ->availableGeometry();
+    const int widest = screen.width() / 2;
+    const int tallest = screen.height() * 3 / 4;
+    const QFontMetrics metrics = textLabel_->fontMetrics();
+    const qsizetype showable = qsizetype{widest / std::max(1, metrics.horizontalAdvance(u'.'))} *
+                               (tallest / std::max(1, metrics.lineSpacing()) + 1);
+    const QString shown = text.left(showable);
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, widest, tallest), Qt::TextWordWrap, shown);
+    textLabel_->setText(shown);
+    textLabel_->setMinimumWidth(std::min(wrapped.width(), widest));
+    textLabel_->setMaximumSize(widest, tallest);
 }
 
 QString MessageBox::clipboardText() const {
@@ -116,14 +124,78 @@ void MessageBox::done(int result) {
         owner->window()->activateWindow();
 }
 
+namespace {
+
+// The hidden box of this kind that `window` holds ready, or null.
+MessageBox* readyBox(MessageBox::Kind kind, QWidget* window) {
+    for (MessageBox* box : window->findChildren<MessageBox*>(Qt::FindDirectChildrenOnly))
+        if (box->kind() == kind && !box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Makes a box of this kind ready over `window`, native window and all, unless one is.
+void makeReady(MessageBox::Kind kind, QWidget* window) {
+    if (!readyBox(kind, window))
+        (new MessageBox(kind, QString(), window))->createNativeWindow();
+}
+
+void makeBothReady(QWidget* window) {
+    makeReady(MessageBox::Kind::Information, window);
+    makeReady(MessageBox::Kind::Error, window);
+}
+
+// Makes the window's boxes ready on the turn of the event loop after its first drawing, so
+// that neither the window's first appearance nor its first box waits for them.
+class FirstPaintWatcher : public QObject {
+public:
+    explicit FirstPaintWatcher(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            auto* window = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, window, [window] { makeBothReady(window); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// A new box is a new native window, and each new native window is sent the program icon's
+// seven sizes, a few hundred kilobytes the window system takes in before the box can appear.
+// So a window holds a box of each kind ready, made while nobody waits for it, and a box that
+// is wanted is only given its text. Once it is gone, the next one is made.
+void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
+    if (!parent) {
+        MessageBox(kind, text).exec();
+        return;
+    }
+    std::unique_ptr<MessageBox> box(readyBox(kind, parent));
+    if (box)
+        box->setText(text);
+    else
+        box = std::make_unique<MessageBox>(kind, text, parent);
+    box->exec();
+    box.reset();
+    QTimer::singleShot(0, parent, [kind, parent] { makeReady(kind, parent); });
+}
+
+} // namespace
+
+void holdBoxesReady(QWidget* window) {
+    new FirstPaintWatcher(window);
+}
+
 void showInformation(QWidget* parent, const QString& text) {
-    MessageBox box(MessageBox::Kind::Information, text, parent);
-    box.exec();
+    showBox(MessageBox::Kind::Information, parent, text);
 }
 
 void showError(QWidget* parent, const QString& message) {
-    MessageBox box(MessageBox::Kind::Error, errorText(message), parent);
-    box.exec();
+    showBox(MessageBox::Kind::Error, parent, errorText(message));
 }
 
 QString errorText(const QString& message) {

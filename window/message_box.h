@@ -18,8 +18,15 @@ public:
 
     MessageBox(Kind kind, const QString& text, QWidget* parent = nullptr);
 
+    Kind kind() const { return kind_; }
     const QString& text() const { return text_; }
+    // Shows `text` in place of the box's text.
+    void setText(const QString& text);
     QPushButton* okButton() const { return okButton_; }
+
+    // Makes the box's native window before it is shown. (winId() would make the native
+    // windows of all the parent's other children as well.)
+    void createNativeWindow() { create(); }
 
     // What Ctrl+C puts on the clipboard.
     QString clipboardText() const;
@@ -36,12 +43,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Kind kind_;
     QString text_;
     QLabel* textLabel_;
     QPushButton* okButton_;
 };
 
-// Shows the information box and returns when it is dismissed.
+// Makes a hidden box of each kind ready over `window` once it has first been drawn, so that
+// even its first box is shown without making a native window.
+void holdBoxesReady(QWidget* window);
+
+// Shows the information box and returns when it is dismissed. Over a window, the box is one
+// the window made ready beforehand when there is one.
 void showInformation(QWidget* parent, const QString& text);
 
 // Shows a failure's message in the error box and returns when it is dismissed.

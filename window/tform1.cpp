@@ -111,6 +111,7 @@ TForm1::TForm1(QWidget* parent)
     resize(kClientSize.width(),
            kClientSize.height() + MainMenu1->heightForWidth(kClientSize.width()));
     move(kFramePosition);
+    holdBoxesReady(this);
 }
 
 QLabel* TForm1::makeCaption(const QString& name, const QString& text, QPoint position) {

@@ -218,6 +218,59 @@ TEST(Boxes, ScreenReadersMeetAModalAlertDescribedByTheMessage) {
     }
 }
 
+// Over a window, the next box of a kind is made ready once one has closed. Assistive tools do
+// not meet it among the application's windows until it opens, and it opens with its own text.
+TEST(Boxes, AReadyBoxIsMetOnlyOnceOpenAndShowsItsOwnText) {
+    QWidget window;
+    window.show();
+    const auto applicationWindows = [] {
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QObjectList windows;
+        for (int i = 0; i < application->childCount(); ++i)
+            windows << application->child(i)->object();
+        return windows;
+    };
+    for (const QString& text : {QStringLiteral("first"), QStringLiteral("second")}) {
+        SCOPED_TRACE(text.toStdString());
+        test::handleNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<MessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), text);
+            EXPECT_EQ(box->findChild<QLabel*>()->text(), text);
+            EXPECT_TRUE(applicationWindows().contains(box));
+            box->accept();
+        });
+        showInformation(&window, text);
+        QCoreApplication::processEvents();
+        const auto ready = window.findChildren<MessageBox*>();
+        ASSERT_EQ(ready.size(), 1);
+        EXPECT_FALSE(ready.front()->isVisible());
+        EXPECT_FALSE(applicationWindows().contains(ready.front()));
+        EXPECT_TRUE(applicationWindows().contains(&window));
+    }
+}
+
+// Ready means with its native window made, and that leaves the window's own children alone.
+TEST(Boxes, AWindowHoldsOneBoxOfEachKindReadyOnceDrawn) {
+    QWidget window;
+    const QWidget* inside = new QWidget(&window);
+    holdBoxesReady(&window);
+    EXPECT_TRUE(window.findChildren<MessageBox*>().isEmpty())
+        << "nothing is made before the window is drawn";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChildren<MessageBox*>().size() == 2; }));
+    QList<MessageBox::Kind> kinds;
+    for (const MessageBox* box : window.findChildren<MessageBox*>()) {
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_NE(box->internalWinId(), 0U);
+        kinds << box->kind();
+    }
+    EXPECT_EQ(inside->internalWinId(), 0U) << "the window's children stay without a native window";
+    EXPECT_TRUE(kinds.contains(MessageBox::Kind::Information));
+    EXPECT_TRUE(kinds.contains(MessageBox::Kind::Error));
+}
+
 TEST(Dispatcher, ShowsAFailureWithAFullStopAndCarriesOn) {
     QString shown;
     test::handleNextModal([&](QWidget* modal) {
