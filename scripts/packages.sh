@@ -21,15 +21,27 @@ KELMORA_TEST_PACKAGES=(
     dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
 )
 
-# The arm64 stage (scripts/test-arm64): the cross compiler, the emulator, and the arm64 libraries
-# through multiarch. Installing them updates the host's copies of the same libraries to the
-# same version, as multiarch wants; nothing is removed.
-# shellcheck disable=SC2034 # read by scripts/test-arm64, which sources this file
-KELMORA_ARM64_PACKAGES=(
-    g++-aarch64-linux-gnu qemu-user
-    qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64
-    libgtest-dev:arm64 libmpfr-dev:arm64
-)
+# The stages of other architectures (scripts/test-arch). Debian's release architectures, whose
+# packages the archive has; riscv64 is not among them.
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+KELMORA_DEBIAN_ARCHITECTURES=(amd64 arm64 armel armhf i386 mips64el mipsel ppc64el s390x)
+
+# kelmora_cross_packages ARCH: what cross-building for ARCH installs on this machine: Debian's
+# cross compiler (named by the GNU triplet) and the emulator.
+kelmora_cross_packages() {
+    printf '%s\n' "g++-$(dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" qemu-user
+}
+
+# The whole program's stage installs the target's libraries through multiarch as NAME:ARCH.
+# Installing them updates the host's copies of the same libraries to the same version, as
+# multiarch wants; nothing is removed.
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+KELMORA_PROGRAM_TARGET_PACKAGES=(qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev libmpfr-dev)
+
+# The calculation core's stage installs nothing of the target: it unpacks these packages of the
+# target (their static libraries) into a root of its own in the build directory.
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+KELMORA_CALC_TARGET_PACKAGES=(libgtest-dev libmpfr-dev libgmp-dev)
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
 ensure_packages() {
