@@ -1,13 +1,16 @@
 #include "extended.h"
 
+#include "wide.h"
+
 #include <bit>
+#include <cassert>
 #include <utility>
 
 namespace kelmora {
 
 namespace {
 
-using Wide = unsigned __int128;
+using wide::Wide;
 
 constexpr int kBias = Extended::kExponentBias;
 constexpr int kInfiniteExponent = 0x7FFF;
@@ -60,17 +63,11 @@ Unpacked unpack(Extended x) {
     return {x.significand(), x.biasedExponent() - kBias - 63};
 }
 
-int countLeadingZeros(Wide w) {
-    const auto high = static_cast<std::uint64_t>(w >> 64);
-    return high != 0 ? std::countl_zero(high)
-                     : 64 + std::countl_zero(static_cast<std::uint64_t>(w));
-}
-
-// Rounds ±(wide + a sticky fraction below its last bit) × 2^exponent to an extended number.
-// wide must not be zero.
-Rounded<Extended> roundToExtended(bool negative, Wide wide, int exponent, bool sticky) {
-    const int leadingZeros = countLeadingZeros(wide);
-    wide <<= leadingZeros;
+// Rounds ±(value + a sticky fraction below its last bit) × 2^exponent to an extended number.
+Rounded<Extended> roundToExtended(bool negative, Wide value, int exponent, bool sticky) {
+    assert(value != Wide{});
+    const int leadingZeros = wide::countLeadingZeros(value);
+    value = wide::shiftLeft(value, leadingZeros);
     exponent -= leadingZeros;
     int biased = exponent + 127 + kBias; // of the leading bit
     int dropped = 64;                    // bits below the significand
@@ -78,19 +75,12 @@ Rounded<Extended> roundToExtended(bool negative, Wide wide, int exponent, bool s
         dropped += 1 - biased;
         biased = 0;
     }
-    std::uint64_t significand = 0;
-    bool half = false;
-    bool rest = sticky;
-    if (dropped > 128) {
-        rest = true;
-    } else if (dropped == 128) {
-        half = (wide >> 127) != 0;
-        rest = rest || (wide << 1) != 0;
-    } else {
-        significand = static_cast<std::uint64_t>(wide >> dropped);
-        half = ((wide >> (dropped - 1)) & 1) != 0;
-        rest = rest || (wide & ((Wide{1} << (dropped - 1)) - 1)) != 0;
-    }
+    // The significand in the high word; below it the first dropped bit, then whether any other
+    // is set.
+    const Wide kept = wide::shiftRightSticky(value, dropped - 64);
+    std::uint64_t significand = kept.high;
+    const bool half = (kept.low >> 63) != 0;
+    const bool rest = sticky || (kept.low << 1) != 0;
     if (half && (rest || (significand & 1) != 0)) {
         ++significand;
         if (significand == 0) { // carried out of the top: the next power of two
@@ -159,18 +149,12 @@ Rounded<Extended> add(Extended a, Extended b) {
     const Unpacked larger = unpack(a), smaller = unpack(b);
     // Two spare bits on top for the carry, and the smaller operand's lost bits folded into the
     // lowest bit, far below where the sum is rounded.
-    const Wide aligned = Wide{larger.significand} << 62;
-    const int distance = larger.exponent - smaller.exponent;
-    Wide other = Wide{smaller.significand} << 62;
-    if (distance >= 126) {
-        other = 1;
-    } else if (distance > 0) {
-        const bool lost = (other & ((Wide{1} << distance) - 1)) != 0;
-        other = (other >> distance) | Wide{lost};
-    }
+    const Wide aligned = wide::shiftLeft({0, larger.significand}, 62);
+    const Wide other = wide::shiftRightSticky(wide::shiftLeft({0, smaller.significand}, 62),
+                                              larger.exponent - smaller.exponent);
     const bool subtract = a.isNegative() != b.isNegative();
-    const Wide sum = subtract ? aligned - other : aligned + other;
-    if (sum == 0)
+    const Wide sum = subtract ? wide::subtract(aligned, other) : wide::add(aligned, other);
+    if (sum == Wide{})
         return {zero(false), {}};
     return roundToExtended(a.isNegative(), sum, larger.exponent - 62, false);
 }
@@ -187,8 +171,8 @@ Rounded<Extended> multiply(Extended a, Extended b) {
     if (a.isZero() || b.isZero())
         return {zero(negative), {}};
     const Unpacked x = unpack(a), y = unpack(b);
-    return roundToExtended(negative, Wide{x.significand} * y.significand, x.exponent + y.exponent,
-                           false);
+    return roundToExtended(negative, wide::multiply(x.significand, y.significand),
+                           x.exponent + y.exponent, false);
 }
 
 Rounded<Extended> divide(Extended a, Extended b) {
@@ -209,14 +193,11 @@ Rounded<Extended> divide(Extended a, Extended b) {
     // 64 quotient bits, then 64 more from the remainder, then whether anything is left.
     const Unpacked x = unpack(a), y = unpack(b);
     const int shift = x.significand >= y.significand ? 63 : 64;
-    const Wide dividend = Wide{x.significand} << shift;
-    const auto high = static_cast<std::uint64_t>(dividend / y.significand);
-    const Wide remainder = dividend % y.significand;
-    const Wide next = remainder << 64;
-    const auto low = static_cast<std::uint64_t>(next / y.significand);
-    const bool sticky = next % y.significand != 0;
-    return roundToExtended(negative, Wide{high} << 64 | low, x.exponent - y.exponent - shift - 64,
-                           sticky);
+    const wide::Division high =
+        wide::divide(wide::shiftLeft({0, x.significand}, shift), y.significand);
+    const wide::Division low = wide::divide({high.remainder, 0}, y.significand);
+    return roundToExtended(negative, {high.quotient, low.quotient},
+                           x.exponent - y.exponent - shift - 64, low.remainder != 0);
 }
 
 Rounded<double> toDouble(Extended x) {

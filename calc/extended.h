@@ -18,6 +18,7 @@
 //   divide(1, 0) / divide(0, 0)            infinity, division by zero / NaN, invalid
 //   toDouble(2^1024 × (1 − 2^-54))         infinity, overflow: halfway above the largest double
 
+#include <cassert>
 #include <cstdint>
 
 namespace kelmora {
@@ -41,9 +42,10 @@ public:
 
     constexpr Extended() = default; // +0
     // From the fields as stored: the sign in bit 15 of signAndExponent, the biased exponent in
-    // its low 15 bits, the significand with its leading bit. Normal numbers have that bit set,
-    // subnormals and zero have exponent 0 and that bit clear.
+    // its low 15 bits, the significand with its leading bit. Only the canonical encodings: the
+    // leading bit is clear exactly when the exponent is 0 (subnormals and zero).
     static constexpr Extended fromFields(std::uint16_t signAndExponent, std::uint64_t significand) {
+        assert(((signAndExponent & 0x7FFF) == 0) == ((significand & kLeadingBit) == 0));
         return Extended(signAndExponent, significand);
     }
     static Extended fromDouble(double value);         // exact

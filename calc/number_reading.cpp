@@ -4,8 +4,10 @@
 #include "failure.h"
 #include "powers_of_ten.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 namespace kelmora {
@@ -16,6 +18,12 @@ namespace {
 constexpr long long kSmallestPower = -5120;
 // The exponent takes no further digit once it has reached this.
 constexpr int kExponentDigitLimit = 500;
+// So the largest power a text can ask for: its last digit is taken from just below the limit.
+constexpr long long kLargestPower = (kExponentDigitLimit - 1) * 10 + 9;
+
+// The last table holds every multiple of 512 that a power scaled at all can need, no more.
+static_assert(std::size(kPowersOf512) ==
+              static_cast<std::size_t>(std::max(kLargestPower, -kSmallestPower - 1) / 512 + 1));
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';

@@ -23,9 +23,11 @@ std::optional<Extended> operandFrom(const uint8_t* bytes) {
     std::uint16_t signAndExponent;
     std::memcpy(&significand, bytes, 8);
     std::memcpy(&signAndExponent, bytes + 8, 2);
-    const Extended x = Extended::fromFields(signAndExponent, significand);
     const bool leadingBit = (significand & Extended::kLeadingBit) != 0;
-    if (x.isNaN() || (x.biasedExponent() == 0) == leadingBit)
+    if (((signAndExponent & 0x7FFF) == 0) == leadingBit)
+        return std::nullopt;
+    const Extended x = Extended::fromFields(signAndExponent, significand);
+    if (x.isNaN())
         return std::nullopt;
     return x;
 }
