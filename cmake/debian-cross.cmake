@@ -35,24 +35,48 @@ if(cpu STREQUAL "i686")
 elseif(cpu STREQUAL "powerpc64le")
     set(qemu qemu-ppc64le)
 endif()
-# Where the target's own C library is installed through multiarch, programs load it and the
-# other multiarch libraries as on the target; elsewhere they load the cross compiler's copy.
-if(EXISTS /lib/${target_multiarch}/libc.so.6)
-    set(emulator ${qemu})
-else()
-    set(emulator ${qemu} -L /usr/${KELMORA_TRIPLET})
-endif()
+# Programs load the target's own C library and the libraries beside it, from the first root that
+# has them: the system (multiarch) or a root of the target's packages. Elsewhere they load the
+# cross compiler's copy.
+list(APPEND CMAKE_FIND_ROOT_PATH /)
+list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
+set(emulator ${qemu} -L /usr/${KELMORA_TRIPLET})
+foreach(root IN LISTS CMAKE_FIND_ROOT_PATH)
+    if(EXISTS ${root}/lib/${target_multiarch}/libc.so.6
+       OR EXISTS ${root}/usr/lib/${target_multiarch}/libc.so.6)
+        if(root STREQUAL "/")
+            set(emulator ${qemu})
+        else()
+            set(emulator ${qemu} -L ${root})
+        endif()
+        break()
+    endif()
+endforeach()
 # In the cache, so that scripts run the build's programs the same way.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${emulator}" CACHE STRING "How programs of the target run here")
 
 # Libraries, headers and CMake packages of the target only; programs of the host. Besides the
-# system's own (multiarch) copies, an extra root may come first in CMAKE_FIND_ROOT_PATH.
+# system's own (multiarch) copies, a root of the target's packages may come first in
+# CMAKE_FIND_ROOT_PATH.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-list(APPEND CMAKE_FIND_ROOT_PATH /)
-list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
+# A root's headers of the target's own directory (jconfig.h…) come after the cross compiler's,
+# as the system's do; the linker finds the libraries that a root's libraries need in the same
+# root.
+foreach(root IN LISTS CMAKE_FIND_ROOT_PATH)
+    if(NOT root STREQUAL "/")
+        foreach(language C CXX)
+            string(APPEND CMAKE_${language}_FLAGS_INIT
+                   " -idirafter ${root}/usr/include/${target_multiarch}")
+        endforeach()
+        foreach(kind EXE SHARED)
+            string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT
+                   " -Wl,-rpath-link,${root}/usr/lib/${target_multiarch}:${root}/lib/${target_multiarch}")
+        endforeach()
+    endif()
+endforeach()
 
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${host_multiarch}/cmake)

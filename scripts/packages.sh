@@ -32,9 +32,14 @@ kelmora_cross_packages() {
     printf '%s\n' "g++-$(dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" qemu-user
 }
 
-# The whole program's stage installs the target's libraries through multiarch as NAME:ARCH.
-# Installing them updates the host's copies of the same libraries to the same version, as
-# multiarch wants; nothing is removed.
+# The whole program's stage installs the target's libraries through multiarch as NAME:ARCH on
+# the architectures whose updates the archive carries as it does the host's. Installing them
+# updates the host's copies of the same libraries to the same version, as multiarch wants;
+# nothing is removed. On the others (s390x…) the host's libraries are newer than any the
+# archive has for them, so the stage unpacks the target's packages, with all they depend on,
+# into a root of its own instead.
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+KELMORA_MULTIARCH_ARCHITECTURES=(arm64 armhf i386 ppc64el)
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
 KELMORA_PROGRAM_TARGET_PACKAGES=(qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev libmpfr-dev)
 
