@@ -38,34 +38,50 @@ KELMORA_TEST_PACKAGES=(
     desktop-file-utils appstream lintian dpkg-dev file man-db mmdebstrap
 )
 
-# The arm64 stage (scripts/test-arm64): the cross compiler, the emulator, and the arm64 libraries
-# through multiarch. Installing them updates the host's copies of the same libraries to the
-# same version, as multiarch wants; nothing is removed.
-# shellcheck disable=SC2034 # read by scripts/test-arm64, which sources this file
-KELMORA_ARM64_PACKAGES=(
-    g++-aarch64-linux-gnu qemu-user
-    qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64
-    libgtest-dev:arm64 libmpfr-dev:arm64
-)
+# The stages of other architectures (scripts/test-arch). Debian's release architectures, whose
+# packages the archive has; riscv64 is not among them.
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+KELMORA_DEBIAN_ARCHITECTURES=(amd64 arm64 armel armhf i386 mips64el mipsel ppc64el s390x)
+
+# kelmora_cross_packages ARCH: what cross-building for ARCH installs on this machine: Debian's
+# cross compiler (named by the GNU triplet) and the emulator.
+kelmora_cross_packages() {
+    printf '%s\n' "g++-$(dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" qemu-user
+}
+
+# The whole program's stage installs the target's libraries through multiarch as NAME:ARCH on
+# the architectures whose updates the archive carries as it does the host's. Installing them
+# updates the host's copies of the same libraries to the same version, as multiarch wants;
+# nothing is removed. On the others (s390x…) the host's libraries are newer than any the
+# archive has for them, so the stage unpacks the target's packages, with all they depend on,
+# into a root of its own instead.
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+KELMORA_MULTIARCH_ARCHITECTURES=(arm64 armhf i386 ppc64el)
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+KELMORA_PROGRAM_TARGET_PACKAGES=(qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev libmpfr-dev)
+
+# The calculation core's stage installs nothing of the target: it unpacks these packages of the
+# target (their static libraries) into a root of its own in the build directory.
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+KELMORA_CALC_TARGET_PACKAGES=(libgtest-dev libmpfr-dev libgmp-dev)
 
 # The Debian package (debian/): Debian's build tools, the build dependencies of debian/control
 # with those of its tests, autopkgtest with the dependencies of debian/tests, and the tools of
 # packaging/check.sh. Used by scripts/test.
-# shellcheck disable=SC2034 # read by scripts/test and scripts/test-arm64, which source this file
+# shellcheck disable=SC2034 # read by scripts/test and scripts/test-debian13, which source this file
 KELMORA_DEBIAN_PACKAGES=(
     build-essential debhelper dpkg-dev fakeroot cmake libgl-dev libjpeg-dev qt6-base-dev
     libgmp-dev libgtest-dev libmpfr-dev fonts-arphic-uming qt6-translations-l10n
     autopkgtest x11-utils xclip xdotool xvfb
     lintian desktop-file-utils appstream man-db
 )
-# dpkg-buildpackage -a arm64 without the tests (scripts/test-arm64): the cross toolchain, the
-# emulator the build runs its programs under, the build dependencies for arm64 and the build
-# machine's Qt.
-# shellcheck disable=SC2034
-KELMORA_DEBIAN_ARM64_PACKAGES=(
-    debhelper dpkg-dev fakeroot cmake lintian crossbuild-essential-arm64 qemu-user qt6-base-dev
-    libgl-dev:arm64 libjpeg-dev:arm64 qt6-base-dev:arm64
-)
+# kelmora_debian_cross_packages ARCH: what dpkg-buildpackage -a ARCH without the tests
+# (scripts/test-arch) installs: the cross toolchain, the emulator the build runs its programs
+# under, the build dependencies for ARCH and the build machine's Qt.
+kelmora_debian_cross_packages() {
+    printf '%s\n' debhelper dpkg-dev fakeroot cmake lintian "crossbuild-essential-$1" qemu-user \
+        qt6-base-dev "libgl-dev:$1" "libjpeg-dev:$1" "qt6-base-dev:$1"
+}
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
 ensure_packages() {

@@ -1,6 +1,6 @@
 // Prints what the calculation core gives for a fixed, seeded table of cases: number texts read,
-// amounts written and whole calculations, one line each. Built for x86-64 and for arm64, the two
-// outputs must be the same bytes: scripts/test-arm64 compares them.
+// amounts written and whole calculations, one line each. Built for each architecture, every output
+// must be the same bytes as this machine's: scripts/test-arch compares them.
 
 #include "calc/calculation.h"
 #include "calc/failure.h"

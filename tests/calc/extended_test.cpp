@@ -143,11 +143,11 @@ TEST(Extended, PowersOfTenAreTheNearestToTheExactOnes) {
 }
 
 TEST(Extended, DemandCoefficientBoundIsTheNearestTo1_0000000001) {
-    // 10000000001 × 2^63 / 10^10 lies in [2^63, 2^64): the significand, rounded to even.
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(10000000001) << 63;
-    const unsigned __int128 ten10 = 10000000000;
-    auto significand = static_cast<std::uint64_t>(scaled / ten10);
-    const unsigned __int128 twiceRest = 2 * (scaled % ten10);
+    // 10000000001 × 2^63 / 10^10 = 2^63 + 2^63 / 10^10 lies in [2^63, 2^64): the significand,
+    // rounded to even. In 64-bit words, as every processor has them.
+    constexpr std::uint64_t twoTo63 = std::uint64_t{1} << 63, ten10 = 10000000000;
+    std::uint64_t significand = twoTo63 + twoTo63 / ten10;
+    const std::uint64_t twiceRest = 2 * (twoTo63 % ten10);
     if (twiceRest > ten10 || (twiceRest == ten10 && (significand & 1) != 0))
         ++significand;
     EXPECT_EQ(describe(kDemandCoefficientBound), describe(fields(0x3FFF, significand)));

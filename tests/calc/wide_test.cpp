@@ -57,27 +57,6 @@ std::vector<Wide> operands() {
     return pairs;
 }
 
-// Divisors and dividends' high words below them, down to the largest (divisor − 1).
-struct DivisionCase {
-    Wide dividend;
-    std::uint64_t divisor;
-};
-std::vector<DivisionCase> divisions() {
-    std::vector<DivisionCase> cases;
-    const std::vector<std::uint64_t> all = words();
-    for (std::uint64_t divisor : all) {
-        if (divisor == 0)
-            continue;
-        for (std::uint64_t low : all) {
-            for (std::uint64_t high : all)
-                if (high < divisor)
-                    cases.push_back({{high, low}, divisor});
-            cases.push_back({{divisor - 1, low}, divisor});
-        }
-    }
-    return cases;
-}
-
 TEST(Wide, SubtractUndoesAdd) {
     for (const Wide a : operands())
         for (const Wide b : {Wide{0, 1}, Wide{kOnes, kOnes}, Wide{1, kOnes}, Wide{kTop, 0}}) {
@@ -120,6 +99,27 @@ TEST(Wide, ShiftsKeepTheBitsThatFit) {
 }
 
 #ifdef __SIZEOF_INT128__
+
+// Divisors and dividends' high words below them, down to the largest (divisor − 1).
+struct DivisionCase {
+    Wide dividend;
+    std::uint64_t divisor;
+};
+std::vector<DivisionCase> divisions() {
+    std::vector<DivisionCase> cases;
+    const std::vector<std::uint64_t> all = words();
+    for (std::uint64_t divisor : all) {
+        if (divisor == 0)
+            continue;
+        for (std::uint64_t low : all) {
+            for (std::uint64_t high : all)
+                if (high < divisor)
+                    cases.push_back({{high, low}, divisor});
+            cases.push_back({{divisor - 1, low}, divisor});
+        }
+    }
+    return cases;
+}
 
 using Native128 = unsigned __int128;
 

@@ -109,16 +109,13 @@ Reading readNumber(std::u16string_view text, char16_t separator) {
     if (!shape.matches)
         return {};
 
-    // While the digits fit in 64 bits every step is exact: plain integers give the same value
-    // (unsigned long has 64 bits on the 64-bit systems the fuzz targets run on).
+    // While the digits fit in 64 bits every step is exact: plain integers give the same value.
     uint64_t exact = 0;
     size_t next = 0;
     for (; next < shape.digits.size() && exact <= (UINT64_MAX - 9) / 10; ++next)
         exact = exact * 10 + static_cast<uint64_t>(shape.digits[next] - '0');
     MpfrExtended value;
-    value.apply([exact](mpfr_ptr x) {
-        return mpfr_set_ui(x, static_cast<unsigned long>(exact), MPFR_RNDN);
-    });
+    value.apply([exact](mpfr_ptr x) { return mpfr_set_uj(x, exact, MPFR_RNDN); });
     for (; next < shape.digits.size(); ++next) {
         const unsigned long digit = static_cast<unsigned long>(shape.digits[next] - '0');
         value.apply([](mpfr_ptr x) { return mpfr_mul_ui(x, x, 10, MPFR_RNDN); });

@@ -12,7 +12,9 @@ namespace kelmora::reference {
 
 namespace {
 
-static_assert(sizeof(unsigned long) == 8, "a significand is passed as unsigned long");
+// A significand is passed as uintmax_t, which has 64 bits on every processor; unsigned long has
+// only 32 on the 32-bit ones.
+static_assert(sizeof(std::uintmax_t) == 8, "a significand is passed as uintmax_t");
 
 // Exact: MPFR's widest exponent range holds every 64-bit significand and exponent.
 void set(mpfr_ptr target, Extended x) {
@@ -26,7 +28,7 @@ void set(mpfr_ptr target, Extended x) {
     } else {
         const long exponent =
             (x.biasedExponent() == 0 ? 1 : x.biasedExponent()) - Extended::kExponentBias - 63;
-        mpfr_set_ui_2exp(target, x.significand(), exponent, MPFR_RNDN);
+        mpfr_set_uj_2exp(target, x.significand(), exponent, MPFR_RNDN);
         if (sign < 0)
             mpfr_neg(target, target, MPFR_RNDN);
     }
@@ -46,7 +48,7 @@ Extended get(mpfr_srcptr x) {
     mpfr_abs(scaled.get(), x, MPFR_RNDN);
     mpfr_mul_2si(scaled.get(), scaled.get(), -unitExponent, MPFR_RNDN);
     return Extended::fromFields(static_cast<std::uint16_t>(sign | (biased < 1 ? 0 : biased)),
-                                mpfr_get_ui(scaled.get(), MPFR_RNDN));
+                                mpfr_get_uj(scaled.get(), MPFR_RNDN));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // 64-bit significand, the extended exponent range with its subnormals (gradual underflow by
 // mpfr_subnormalize), round to nearest. It shares no code with the program.
 
+#include <cstdint> // before mpfr.h, which then declares its uintmax_t functions
 #include <mpfr.h>
 
 namespace kelmora::reference {
