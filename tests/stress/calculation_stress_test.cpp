@@ -50,7 +50,9 @@ protected:
 TEST_F(CalculationStress, TenThousandCalculationsKeepMemorySettled) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    constexpr int kWarmUp = 700;
+    // Qt's own bounded caches fill during the first boxes: on Qt 6.8 the heap grows by about
+    // 13 MB over the first 2,000 calculations, then stays flat. The growth counts after them.
+    constexpr int kWarmUp = 3000;
     constexpr int kCalculations = 10000;
     long settled = 0;
     for (int i = 0; i < kCalculations; ++i) {
