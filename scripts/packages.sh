@@ -35,13 +35,16 @@ KELMORA_BUILD_TEST_PACKAGES=(
 KELMORA_TEST_PACKAGES=(
     "${KELMORA_BUILD_TEST_PACKAGES[@]}"
     clang libclang-rt-dev clang-format clang-tidy valgrind shellcheck pyflakes3
-    desktop-file-utils appstream lintian dpkg-dev file man-db mmdebstrap
+    desktop-file-utils appstream lintian dpkg-dev file man-db mmdebstrap git
 )
 
-# The stages of other architectures (scripts/test-arch). Debian's release architectures, whose
-# packages the archive has; riscv64 is not among them.
+# The stages of other architectures (scripts/test-arch). The release's architectures, whose
+# packages the archive has: Debian 13 has no mips and has riscv64.
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
-KELMORA_DEBIAN_ARCHITECTURES=(amd64 arm64 armel armhf i386 mips64el mipsel ppc64el s390x)
+case $(debian_release) in
+12) KELMORA_DEBIAN_ARCHITECTURES=(amd64 arm64 armel armhf i386 mips64el mipsel ppc64el s390x) ;;
+*) KELMORA_DEBIAN_ARCHITECTURES=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x) ;;
+esac
 
 # kelmora_cross_packages ARCH: what cross-building for ARCH installs on this machine: Debian's
 # cross compiler (named by the GNU triplet) and the emulator.
@@ -53,8 +56,9 @@ kelmora_cross_packages() {
 # the architectures whose updates the archive carries as it does the host's. Installing them
 # updates the host's copies of the same libraries to the same version, as multiarch wants;
 # nothing is removed. On the others (s390x…) the host's libraries are newer than any the
-# archive has for them, so the stage unpacks the target's packages, with all they depend on,
-# into a root of its own instead.
+# archive has for them (Debian 12's security archive leaves them out; this archive lacks
+# s390x's copies of Debian 13's latest point release), so the stage unpacks the target's
+# packages, with all they depend on, into a root of its own instead.
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
 KELMORA_MULTIARCH_ARCHITECTURES=(arm64 armhf i386 ppc64el)
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
@@ -75,14 +79,6 @@ KELMORA_DEBIAN_PACKAGES=(
     autopkgtest x11-utils xclip xdotool xvfb
     lintian desktop-file-utils appstream man-db
 )
-# kelmora_debian_cross_packages ARCH: what dpkg-buildpackage -a ARCH without the tests
-# (scripts/test-arch) installs: the cross toolchain, the emulator the build runs its programs
-# under, the build dependencies for ARCH and the build machine's Qt.
-kelmora_debian_cross_packages() {
-    printf '%s\n' debhelper dpkg-dev fakeroot cmake lintian "crossbuild-essential-$1" qemu-user \
-        qt6-base-dev "libgl-dev:$1" "libjpeg-dev:$1" "qt6-base-dev:$1"
-}
-
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
 ensure_packages() {
     local missing=()
@@ -103,9 +99,7 @@ ensure_packages() {
     fi
 }
 
-# What the Debian 13 stage (scripts/test-debian13) installs in its root, and scripts/test's own
-# list resolved there without installing it: every package it names exists on Debian 13 too.
+# What the Debian 13 stage (scripts/test-debian13) installs in its root: what scripts/test needs.
 install_debian13_packages() {
-    ensure_packages "${KELMORA_BUILD_TEST_PACKAGES[@]}" "${KELMORA_DEBIAN_PACKAGES[@]}"
-    apt-get install --simulate -qq "${KELMORA_TEST_PACKAGES[@]}" >/dev/null
+    ensure_packages "${KELMORA_TEST_PACKAGES[@]}" "${KELMORA_DEBIAN_PACKAGES[@]}"
 }
