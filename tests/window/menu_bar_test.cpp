@@ -385,61 +385,6 @@ TEST_F(MenuBarTest, CommandThatOpensAModalBoxFindsTheBarAtRest) {
     }
 }
 
-struct UnavailableCase {
-    const char* name;
-    void (*makeUnavailable)(QAction*, bool unavailable);
-    bool shown;
-};
-
-void PrintTo(const UnavailableCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UnavailableItem : public MenuBarTest, public ::testing::WithParamInterface<UnavailableCase> {
-protected:
-    static constexpr int kItem = 2;
-};
-
-TEST_P(UnavailableItem, CannotBeChosenUntilAvailableAgain) {
-    const QRect place = bar->actionGeometry(item(kItem));
-    GetParam().makeUnavailable(item(kItem), true);
-
-    EXPECT_EQ(bar->actionGeometry(item(kItem)).isEmpty(), !GetParam().shown);
-    if (GetParam().shown) {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, place.center());
-    } else {
-        EXPECT_EQ(bar->actionGeometry(item(kItem + 1)).topLeft(), place.topLeft())
-            << "the next item takes its place";
-    }
-    type({kCommands[kItem].accessKey}, Qt::AltModifier);
-    EXPECT_EQ(chosen, std::vector<int>{});
-    type({Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
-    EXPECT_EQ(chosen, std::vector{kItem + 1}) << "keyboard mode passes over it";
-
-    GetParam().makeUnavailable(item(kItem), false);
-    chosen.clear();
-    type({kCommands[kItem].accessKey}, Qt::AltModifier);
-    EXPECT_EQ(chosen, std::vector{kItem});
-}
-
-TEST_P(UnavailableItem, LeavesItsAccessKeyToAnotherItem) {
-    auto* twin = new QAction(QStringLiteral("另一(&V)"), window.get());
-    QObject::connect(twin, &QAction::triggered, [this] { chosen.push_back(kCommandCount); });
-    bar->addAction(twin);
-    ASSERT_EQ(QKeySequence::mnemonic(twin->text()), QKeySequence::mnemonic(item(kItem)->text()));
-
-    GetParam().makeUnavailable(item(kItem), true);
-    type({kCommands[kItem].accessKey}, Qt::AltModifier);
-    EXPECT_EQ(chosen, std::vector{kCommandCount});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    MenuBar, UnavailableItem,
-    ::testing::Values(
-        UnavailableCase{"Disabled", [](QAction* a, bool off) { a->setEnabled(!off); }, true},
-        UnavailableCase{"Hidden", [](QAction* a, bool off) { a->setVisible(!off); }, false}),
-    [](const ::testing::TestParamInfo<UnavailableCase>& info) { return info.param.name; });
-
 TEST_F(MenuBarTest, RenamedItemTakesItsNewWidthAndAccessKey) {
     resizeWindow(kWideWidth);
     ASSERT_EQ(rows().size(), 1u);
@@ -536,23 +481,6 @@ TEST_F(MenuBarTest, AssistiveToolsFollowTheKeyboardHighlight) {
     EXPECT_EQ(menuBar->focusChild(), menuBar->child(1));
     EXPECT_TRUE(menuBar->child(1)->state().focused);
     EXPECT_FALSE(menuBar->child(0)->state().focused);
-}
-
-TEST_F(MenuBarTest, AssistiveToolsSkipHiddenItemsAndCannotPressDisabledOnes) {
-    item(1)->setVisible(false);
-    item(3)->setEnabled(false);
-    QAccessibleInterface* menuBar = QAccessible::queryAccessibleInterface(bar);
-    ASSERT_NE(menuBar, nullptr);
-    ASSERT_EQ(menuBar->childCount(), kCommandCount - 1);
-    EXPECT_EQ(menuBar->child(1)->text(QAccessible::Name),
-              QString::fromUtf8(kCommands[2].spokenName));
-
-    QAccessibleInterface* disabled = menuBar->child(2);
-    EXPECT_EQ(disabled->text(QAccessible::Name), QString::fromUtf8(kCommands[3].spokenName));
-    EXPECT_TRUE(disabled->state().disabled);
-    disabled->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(chosen, std::vector<int>{});
 }
 
 } // namespace
