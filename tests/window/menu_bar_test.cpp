@@ -339,26 +339,26 @@ TEST_P(LoneAltEndedBy, ItsRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     MenuBar, LoneAltEndedBy,
-    ::testing::Values(AltInterruption{"AClick", true,
-                                      [](QLineEdit& entry, QWidget&) {
-                                          QTest::mouseClick(&entry, Qt::LeftButton,
-                                                            Qt::AltModifier);
-                                      }},
-                      AltInterruption{"TheFocusLeavingTheEntry", true,
-                                      [](QLineEdit& entry, QWidget&) { entry.clearFocus(); }},
-                      AltInterruption{"AnotherWindowTakingTheKeyboard", true,
-                                      [](QLineEdit&, QWidget& otherWindow) {
-                                          otherWindow.show();
-                                          otherWindow.activateWindow();
-                                          ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
-                                      }},
-                      // Nothing in the window has the focus, so only the window itself hears of it.
-                      AltInterruption{"TheWindowDeactivated", false,
-                                      [](QLineEdit&, QWidget& otherWindow) {
-                                          otherWindow.show();
-                                          otherWindow.activateWindow();
-                                          ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
-                                      }}),
+    ::testing::Values(
+        AltInterruption{"AClick", true,
+                        [](QLineEdit& entry, QWidget&) {
+                            QTest::mouseClick(&entry, Qt::LeftButton, Qt::AltModifier);
+                        }},
+        AltInterruption{"TheFocusLeavingTheEntry", true,
+                        [](QLineEdit& entry, QWidget&) { entry.clearFocus(); }},
+        AltInterruption{"AnotherWindowTakingTheKeyboard", true,
+                        [](QLineEdit&, QWidget& otherWindow) {
+                            otherWindow.show();
+                            otherWindow.activateWindow();
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
+                        }},
+        // Nothing in the window has the focus: only the window itself hears that it lost it.
+        AltInterruption{"TheWindowDeactivated", false,
+                        [](QLineEdit&, QWidget& otherWindow) {
+                            otherWindow.show();
+                            otherWindow.activateWindow();
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
+                        }}),
     [](const ::testing::TestParamInfo<AltInterruption>& info) { return info.param.name; });
 
 // A dialog's default button or Esc shortcut must not take the keys that drive the bar.
