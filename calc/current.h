@@ -29,6 +29,8 @@ bool isDemandCoefficientAccepted(double demandCoefficient);
 //   0.9, 0.9, 658.1793, 20000   30.386856590597727, written 30.39
 //   1, 1, 1, 0.125              0.125 exactly
 //   0.5, 1, 1, 1e20             5e19 exactly
+//   0.6, 0.75, 10000, 19500     1.5599999999999998: (Pe × Kx) ÷ (Va × cosφ) in this order; other
+//                               orders of the same operations give 1.5600000000000001
 //   1, 1, 1e300, 1e-10          9.9999999999999694e-311, a subnormal double, no failure
 //   0.9, 0.9, 0, 20000          the division-by-zero failure
 //   0.9, 0.9, 0, 0              the invalid-operation failure: 0 ÷ 0

@@ -17,6 +17,8 @@
 //   multiply(2^16383, 2)                   infinity, overflow
 //   divide(1, 0) / divide(0, 0)            infinity, division by zero / NaN, invalid
 //   toDouble(2^1024 × (1 − 2^-54))         infinity, overflow: halfway above the largest double
+//   toDouble(2^-1022 × (1 − 2^-64))        2^-1022, the smallest normal double: rounding up
+//                                          carries out of the subnormals
 
 #include <cassert>
 #include <cstdint>

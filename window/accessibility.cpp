@@ -72,8 +72,6 @@ public:
             state.invalid = true;
             return state;
         }
-        state.disabled = !action_->isEnabled();
-        state.invisible = !action_->isVisible();
         state.hotTracked = bar_->activeAction() == action_;
         state.focused = state.hotTracked && bar_->hasFocus();
         return state;
@@ -107,21 +105,20 @@ private:
     QPointer<QAction> action_;
 };
 
-// The bar for assistive tools: a menu bar whose children are its shown items.
+// The bar for assistive tools: a menu bar whose children are its items.
 class MenuBarAccessible : public QAccessibleWidget {
 public:
     explicit MenuBarAccessible(MenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
 
-    int childCount() const override { return static_cast<int>(bar()->shownActions().size()); }
+    int childCount() const override { return static_cast<int>(bar()->actions().size()); }
     QAccessibleInterface* child(int index) const override {
-        const QList<QAction*> items = bar()->shownActions();
+        const QList<QAction*> items = bar()->actions();
         return index >= 0 && index < items.size() ? itemInterface(items[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child)
             return -1;
-        return static_cast<int>(
-            bar()->shownActions().indexOf(qobject_cast<QAction*>(child->object())));
+        return static_cast<int>(bar()->actions().indexOf(qobject_cast<QAction*>(child->object())));
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         QAction* action = bar()->actionAt(bar()->mapFromGlobal(QPoint(x, y)));

@@ -66,12 +66,6 @@ MenuBar::MenuBar(QWidget* parent) : QWidget(parent) {
     connect(altWatcher_, &LoneAltWatcher::released, this, &MenuBar::toggleKeyboardMode);
 }
 
-QList<QAction*> MenuBar::shownActions() const {
-    QList<QAction*> shown = actions();
-    shown.removeIf([](const QAction* action) { return !action->isVisible(); });
-    return shown;
-}
-
 QRect MenuBar::actionGeometry(QAction* action) const {
     for (const Placement& placement : arrangement().placements)
         if (placement.action == action)
@@ -87,7 +81,7 @@ QAction* MenuBar::actionAt(QPoint position) const {
 }
 
 void MenuBar::chooseItem(QAction* action) {
-    if (!isChoosable(action))
+    if (!isItem(action))
         return;
     // Settle the bar before the command runs: it may open a modal box, whose event loop must
     // not find the bar half pressed or holding the keyboard. It may even delete the bar, so
@@ -139,9 +133,9 @@ void MenuBar::actionEvent(QActionEvent* event) {
     default:
         break;
     }
-    if (!isChoosable(highlighted_))
+    if (!isItem(highlighted_))
         setHighlighted(nullptr);
-    if (!isChoosable(pressed_))
+    if (!isItem(pressed_))
         pressed_ = nullptr;
     relayout();
 }
@@ -197,8 +191,6 @@ void MenuBar::paintEvent(QPaintEvent* event) {
 
 void MenuBar::mouseMoveEvent(QMouseEvent* event) {
     QAction* hovered = actionAt(event->position().toPoint());
-    if (!isChoosable(hovered))
-        hovered = nullptr;
     // The keyboard's highlight stays while the mouse is off the items.
     if (hovered || !keyboardMode_)
         setHighlighted(hovered);
@@ -209,8 +201,7 @@ void MenuBar::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    QAction* item = actionAt(event->position().toPoint());
-    pressed_ = isChoosable(item) ? item : nullptr;
+    pressed_ = actionAt(event->position().toPoint());
     if (pressed_) {
         setHighlighted(pressed_);
         update(actionGeometry(pressed_)); // now drawn sunken
@@ -247,10 +238,10 @@ void MenuBar::keyPressEvent(QKeyEvent* event) {
     }
     switch (*command) {
     case KeyCommand::Previous:
-        setHighlighted(choosableNeighbour(highlighted_, -1));
+        setHighlighted(neighbour(highlighted_, -1));
         break;
     case KeyCommand::Next:
-        setHighlighted(choosableNeighbour(highlighted_, +1));
+        setHighlighted(neighbour(highlighted_, +1));
         break;
     case KeyCommand::Choose:
         chooseItem(highlighted_);
@@ -277,7 +268,7 @@ MenuBar::Arrangement MenuBar::arrange(int width) const {
     Arrangement result{width, {}, {}};
     std::vector<int> itemWidths;
     int rowHeight = 0;
-    for (QAction* action : shownActions()) {
+    for (QAction* action : actions()) {
         const QStyleOptionMenuItem option = itemOption(action);
         const QSize text = fontMetrics().size(Qt::TextShowMnemonic, action->text());
         const QSize item = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, this);
@@ -321,10 +312,7 @@ void MenuBar::relayout() {
 QStyleOptionMenuItem MenuBar::itemOption(QAction* action) const {
     QStyleOptionMenuItem option = barOption(this, QStyleOptionMenuItem::Normal);
     option.fontMetrics = fontMetrics();
-    if (isEnabled() && action->isEnabled())
-        option.state |= QStyle::State_Enabled;
-    else
-        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    option.state |= QStyle::State_Enabled; // every command is always available
     if (action == highlighted_) {
         option.state |= QStyle::State_Selected;
         // Styles such as Fusion light up only a sunken item (for Qt's bar, one whose menu is
@@ -338,14 +326,12 @@ QStyleOptionMenuItem MenuBar::itemOption(QAction* action) const {
     return option;
 }
 
-bool MenuBar::isChoosable(QAction* action) const {
-    return action && action->isVisible() && action->isEnabled() && isEnabled() &&
-           actions().contains(action);
+bool MenuBar::isItem(QAction* action) const {
+    return action && actions().contains(action);
 }
 
-QAction* MenuBar::choosableNeighbour(QAction* from, int step) const {
-    QList<QAction*> items = actions();
-    items.removeIf([this](QAction* action) { return !isChoosable(action); });
+QAction* MenuBar::neighbour(QAction* from, int step) const {
+    const QList<QAction*> items = actions();
     if (items.isEmpty())
         return nullptr;
     const qsizetype at = items.indexOf(from);
@@ -367,11 +353,10 @@ void MenuBar::setHighlighted(QAction* action) {
 void MenuBar::updateAccessKey(QAction* action) {
     QShortcut* accessKey = accessKeys_.value(action);
     accessKey->setKey(QKeySequence::mnemonic(action->text()));
-    accessKey->setEnabled(action->isVisible() && action->isEnabled());
 }
 
 void MenuBar::enterKeyboardMode() {
-    QAction* first = choosableNeighbour(nullptr, +1);
+    QAction* first = neighbour(nullptr, +1);
     if (!first)
         return;
     keyboardMode_ = true;

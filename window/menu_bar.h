@@ -20,8 +20,8 @@ class LoneAltWatcher;
 // Items are the QActions added with QWidget::addAction(), shown by their text; the character
 // after '&' is the item's access key. An item is chosen by a click, by Alt and its access key
 // anywhere in the window, or from the keyboard after Alt or F10 (Left and Right move, Return
-// chooses, Esc leaves). Choosing an item calls QAction::trigger(). Hidden actions are left out;
-// disabled ones are shown disabled and cannot be chosen.
+// chooses, Esc leaves). Choosing an item calls QAction::trigger(). Every action added is shown
+// and can be chosen: the window never hides or disables a command.
 //
 // Install it with QLayout::setMenuBar(), which gives it the height it needs for the window's
 // width.
@@ -30,17 +30,15 @@ class MenuBar : public QWidget {
 public:
     explicit MenuBar(QWidget* parent = nullptr);
 
-    // The items that are shown, in order: the actions that are not hidden.
-    QList<QAction*> shownActions() const;
-    // Where the item of `action` is, in this bar's coordinates; empty if it is not shown.
+    // Where the item of `action` is, in this bar's coordinates; empty if it is not one of its.
     QRect actionGeometry(QAction* action) const;
-    // The shown item at `position`, or null.
+    // The item at `position`, or null.
     QAction* actionAt(QPoint position) const;
     // The item under the mouse or the keyboard highlight, or null.
     QAction* activeAction() const { return highlighted_; }
 
     // Runs the item's command as a click on it would. Does nothing for an action that is not
-    // one of this bar's shown, enabled items.
+    // one of this bar's items.
     void chooseItem(QAction* action);
 
     bool hasHeightForWidth() const override { return true; }
@@ -76,8 +74,8 @@ private:
     const Arrangement& arrangement() const;
     void relayout();
     QStyleOptionMenuItem itemOption(QAction* action) const;
-    bool isChoosable(QAction* action) const;
-    QAction* choosableNeighbour(QAction* from, int step) const;
+    bool isItem(QAction* action) const;
+    QAction* neighbour(QAction* from, int step) const;
     void setHighlighted(QAction* action);
     void updateAccessKey(QAction* action);
 

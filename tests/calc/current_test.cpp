@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Defaults", {0.9, 0.9, 658.1793, 20000}, 30.386856590597727, {}},
         Case{"Eighth", {1, 1, 1, 0.125}, 0.125, {}}, Case{"Huge", {0.5, 1, 1, 1e20}, 5e19, {}},
+        Case{"ProductsFirstThenTheQuotient", {0.6, 0.75, 10000, 19500}, 1.5599999999999998, {}},
         Case{"SubnormalWithoutFailure", {1, 1, 1e300, 1e-10}, 9.9999999999999694e-311, {}},
         Case{"DivisionByZero", {0.9, 0.9, 0, 20000}, 0, u"Floating point division by zero"},
         Case{"ZeroOverZero", {0.9, 0.9, 0, 0}, 0, u"Invalid floating point operation"},

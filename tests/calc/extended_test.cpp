@@ -80,6 +80,9 @@ TEST(Extended, WorkedExamples) {
     EXPECT_EQ(halfwayAboveMax.value, HUGE_VAL);
     EXPECT_TRUE(halfwayAboveMax.raised.overflow);
     EXPECT_EQ(toDouble(fields(0x43FE, 0xFFFFFFFFFFFFFBFF)).value, DBL_MAX);
+    // Just below the smallest normal double, where only a subnormal would hold it: rounding up
+    // must carry into the exponent.
+    EXPECT_EQ(toDouble(fields(0x3C00, ~std::uint64_t{0})).value, DBL_MIN);
 }
 
 // A natural number as 32-bit limbs, least significant first: just enough to write out 10^4608.

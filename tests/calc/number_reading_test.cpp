@@ -68,10 +68,12 @@ TEST(NumberReading, Table) {
     expectTable({
         {"SpacesAround", u"  12.5  ", reads(12.5)},
         {"SignAndSeparatorOnly", u"+.5", reads(0.5)},
+        {"SpaceAfterTheSign", u"- 5", kNotANumber},
         {"LoneSeparator", u".", reads(0)},
         {"MarkerWithoutDigits", u"1E", reads(1)},
         {"LongExponent", u"1e0000000005", reads(100000)},
         {"TooSmallIsZero", u"1e-400", reads(0)},
+        {"PowersApplySmallestFirst", u"5e125", reads(4.9999999999999996e+125)},
         {"LastExponentDigitLeftOver", u"1e5000", kNotANumber},
         {"CommaWhereSeparatorIsPoint", u"0,9", kNotANumber},
         {"BeyondTheDoubleRange", u"1e500", kOverflow},

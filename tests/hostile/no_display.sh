@@ -41,13 +41,18 @@ done
 # What env(1) gets to set DISPLAY, one case a row; a row may end in its own program (the copy
 # without the Wayland plugin) and in what the line must say after "cannot start: ".
 no_wayland="$work/no-wayland/bin/kelmora"
-missing_wayland="Qt's platform plugin \"wayland\" is not installed; install the package qt6-wayland"
+# Every plugin whose name begins with "wayland" comes in the package qt6-wayland.
+missing_wayland() {
+    echo "Qt's platform plugin \"$1\" is not installed; install the package qt6-wayland"
+}
 cases=(
     "-u DISPLAY"
     "DISPLAY="
     "DISPLAY=$unserved"
-    "-u DISPLAY QT_QPA_PLATFORM=wayland|$no_wayland|$missing_wayland"
-    "-u DISPLAY XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-0|$no_wayland|$missing_wayland"
+    "-u DISPLAY QT_QPA_PLATFORM=wayland|$no_wayland|$(missing_wayland wayland)"
+    "-u DISPLAY XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-0|$no_wayland|$(missing_wayland wayland)"
+    "-u DISPLAY QT_QPA_PLATFORM=wayland-egl|$no_wayland|$(missing_wayland wayland-egl)"
+    "-u DISPLAY QT_QPA_PLATFORM=wayland-xcomposite-glx|$no_wayland|$(missing_wayland wayland-xcomposite-glx)"
 )
 
 # Core files, where the system writes them as files, land in the working directory; allow

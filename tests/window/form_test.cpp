@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace kelmora {
 namespace {
@@ -241,14 +243,36 @@ TEST_F(Form, RevealKeepsTextAndFocus) {
     EXPECT_TRUE(form->Edit1->hasFocus());
 }
 
+// Pairs revealed one after another; Tab goes round the visible entries in pair order, Shift+Tab
+// the other way, each passing over the hidden ones.
 TEST_F(Form, TabMovesAmongVisibleEntriesInOrder) {
-    form->N11->trigger();
-    form->g1->trigger();
-    form->Edit1->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit4);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    const struct {
+        const char* shown;
+        std::vector<QAction*> reveal;
+        std::vector<QLineEdit*> visible; // the entries Tab goes round, in pair order
+    } steps[] = {
+        {"pairs 1 and 4", {form->N11, form->g1}, {form->Edit1, form->Edit4}},
+        {"pairs 1, 2 and 4", {form->h1}, {form->Edit1, form->Edit2, form->Edit4}},
+        {"all four pairs", {form->n1}, {form->Edit1, form->Edit2, form->Edit3, form->Edit4}},
+    };
+    // From the first entry of `order`, each press must move to the next one, and round again.
+    const auto goesRound = [](Qt::Key key, Qt::KeyboardModifiers modifiers,
+                              const std::vector<QLineEdit*>& order) {
+        order.front()->setFocus();
+        for (std::size_t press = 1; press <= order.size(); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            EXPECT_EQ(QApplication::focusWidget(), order[press % order.size()])
+                << QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString()
+                << ", press " << press;
+        }
+    };
+    for (const auto& step : steps) {
+        for (QAction* command : step.reveal)
+            command->trigger();
+        SCOPED_TRACE(step.shown);
+        goesRound(Qt::Key_Tab, {}, step.visible);
+        goesRound(Qt::Key_Backtab, Qt::ShiftModifier, {step.visible.rbegin(), step.visible.rend()});
+    }
 }
 
 TEST_F(Form, CalculatesFromTheHiddenDefaults) {

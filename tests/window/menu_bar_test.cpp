@@ -226,6 +226,27 @@ TEST_F(MenuBarTest, HighlightFollowsTheMouse) {
     EXPECT_EQ(bar->activeAction(), nullptr);
 }
 
+// The bar has empty space past its last item. Moving there from an item puts the mouse's
+// highlight out, but not the keyboard's.
+TEST_F(MenuBarTest, HighlightGoesOutOverTheBarsEmptySpaceUnlessTheKeyboardSetIt) {
+    const QPoint pastLastItem =
+        bar->actionGeometry(item(kCommandCount - 1)).center() + QPoint(200, 0);
+    ASSERT_TRUE(bar->rect().contains(pastLastItem));
+    ASSERT_EQ(bar->actionAt(pastLastItem), nullptr);
+
+    QTest::mouseMove(bar, centreOf(3));
+    ASSERT_EQ(bar->activeAction(), item(3));
+    QTest::mouseMove(bar, pastLastItem);
+    EXPECT_EQ(bar->activeAction(), nullptr) << "with the mouse";
+
+    type({Qt::Key_F10, Qt::Key_Right});
+    QTest::mouseMove(bar, centreOf(3));
+    QTest::mouseMove(bar, pastLastItem);
+    EXPECT_EQ(bar->activeAction(), item(3)) << "in keyboard mode, the last item the mouse lit";
+    type({Qt::Key_Return});
+    EXPECT_EQ(chosen, std::vector{3});
+}
+
 TEST_F(MenuBarTest, AltAndAccessKeyChooseTheItemWhileAnEntryHasFocus) {
     for (int i = 0; i < kCommandCount; ++i) {
         SCOPED_TRACE(kCommands[i].spokenName);
@@ -279,6 +300,66 @@ INSTANTIATE_TEST_SUITE_P(
         KeyboardCase{"AltLeaves", {Qt::Key_F10, Qt::Key_Right, Qt::Key_Alt}, std::nullopt},
         KeyboardCase{"F10Leaves", {Qt::Key_F10, Qt::Key_F10}, std::nullopt}),
     [](const ::testing::TestParamInfo<KeyboardCase>& info) { return info.param.name; });
+
+// What comes between Alt going down and coming up and makes it no lone Alt: its release then
+// leaves the bar alone.
+struct AltInterruption {
+    const char* name;
+    bool entryFocused; // when Alt goes down
+    void (*interrupt)(QLineEdit& entry, QWidget& otherWindow);
+};
+
+void PrintTo(const AltInterruption& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoneAltEndedBy : public MenuBarTest, public ::testing::WithParamInterface<AltInterruption> {};
+
+TEST_P(LoneAltEndedBy, ItsRelease) {
+    QWidget otherWindow;
+    otherWindow.resize(100, 100);
+    if (!GetParam().entryFocused)
+        entry->clearFocus();
+    QTest::keyPress(entry->hasFocus() ? static_cast<QWidget*>(entry) : window.get(), Qt::Key_Alt);
+    GetParam().interrupt(*entry, otherWindow);
+    // Alt comes up where the keyboard is now.
+    QWidget* keyboard = QApplication::focusWidget();
+    QTest::keyRelease(keyboard ? keyboard : QApplication::activeWindow(), Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_FALSE(bar->hasFocus());
+
+    otherWindow.hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    entry->setFocus();
+    type({Qt::Key_Alt});
+    EXPECT_EQ(bar->activeAction(), item(0)) << "the next lone Alt counts again";
+    EXPECT_EQ(chosen, std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuBar, LoneAltEndedBy,
+    ::testing::Values(
+        AltInterruption{"AClick", true,
+                        [](QLineEdit& entry, QWidget&) {
+                            QTest::mouseClick(&entry, Qt::LeftButton, Qt::AltModifier);
+                        }},
+        AltInterruption{"TheFocusLeavingTheEntry", true,
+                        [](QLineEdit& entry, QWidget&) { entry.clearFocus(); }},
+        AltInterruption{"AnotherWindowTakingTheKeyboard", true,
+                        [](QLineEdit&, QWidget& otherWindow) {
+                            otherWindow.show();
+                            otherWindow.activateWindow();
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
+                        }},
+        // Nothing in the window has the focus: only the window itself hears that it lost it.
+        AltInterruption{"TheWindowDeactivated", false,
+                        [](QLineEdit&, QWidget& otherWindow) {
+                            otherWindow.show();
+                            otherWindow.activateWindow();
+                            ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
+                        }}),
+    [](const ::testing::TestParamInfo<AltInterruption>& info) { return info.param.name; });
 
 // A dialog's default button or Esc shortcut must not take the keys that drive the bar.
 TEST_F(MenuBarTest, KeyboardModeKeepsItsKeysFromTheWindowsShortcuts) {
@@ -385,61 +466,6 @@ TEST_F(MenuBarTest, CommandThatOpensAModalBoxFindsTheBarAtRest) {
     }
 }
 
-struct UnavailableCase {
-    const char* name;
-    void (*makeUnavailable)(QAction*, bool unavailable);
-    bool shown;
-};
-
-void PrintTo(const UnavailableCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class UnavailableItem : public MenuBarTest, public ::testing::WithParamInterface<UnavailableCase> {
-protected:
-    static constexpr int kItem = 2;
-};
-
-TEST_P(UnavailableItem, CannotBeChosenUntilAvailableAgain) {
-    const QRect place = bar->actionGeometry(item(kItem));
-    GetParam().makeUnavailable(item(kItem), true);
-
-    EXPECT_EQ(bar->actionGeometry(item(kItem)).isEmpty(), !GetParam().shown);
-    if (GetParam().shown) {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, place.center());
-    } else {
-        EXPECT_EQ(bar->actionGeometry(item(kItem + 1)).topLeft(), place.topLeft())
-            << "the next item takes its place";
-    }
-    type({kCommands[kItem].accessKey}, Qt::AltModifier);
-    EXPECT_EQ(chosen, std::vector<int>{});
-    type({Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
-    EXPECT_EQ(chosen, std::vector{kItem + 1}) << "keyboard mode passes over it";
-
-    GetParam().makeUnavailable(item(kItem), false);
-    chosen.clear();
-    type({kCommands[kItem].accessKey}, Qt::AltModifier);
-    EXPECT_EQ(chosen, std::vector{kItem});
-}
-
-TEST_P(UnavailableItem, LeavesItsAccessKeyToAnotherItem) {
-    auto* twin = new QAction(QStringLiteral("另一(&V)"), window.get());
-    QObject::connect(twin, &QAction::triggered, [this] { chosen.push_back(kCommandCount); });
-    bar->addAction(twin);
-    ASSERT_EQ(QKeySequence::mnemonic(twin->text()), QKeySequence::mnemonic(item(kItem)->text()));
-
-    GetParam().makeUnavailable(item(kItem), true);
-    type({kCommands[kItem].accessKey}, Qt::AltModifier);
-    EXPECT_EQ(chosen, std::vector{kCommandCount});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    MenuBar, UnavailableItem,
-    ::testing::Values(
-        UnavailableCase{"Disabled", [](QAction* a, bool off) { a->setEnabled(!off); }, true},
-        UnavailableCase{"Hidden", [](QAction* a, bool off) { a->setVisible(!off); }, false}),
-    [](const ::testing::TestParamInfo<UnavailableCase>& info) { return info.param.name; });
-
 TEST_F(MenuBarTest, RenamedItemTakesItsNewWidthAndAccessKey) {
     resizeWindow(kWideWidth);
     ASSERT_EQ(rows().size(), 1u);
@@ -536,23 +562,6 @@ TEST_F(MenuBarTest, AssistiveToolsFollowTheKeyboardHighlight) {
     EXPECT_EQ(menuBar->focusChild(), menuBar->child(1));
     EXPECT_TRUE(menuBar->child(1)->state().focused);
     EXPECT_FALSE(menuBar->child(0)->state().focused);
-}
-
-TEST_F(MenuBarTest, AssistiveToolsSkipHiddenItemsAndCannotPressDisabledOnes) {
-    item(1)->setVisible(false);
-    item(3)->setEnabled(false);
-    QAccessibleInterface* menuBar = QAccessible::queryAccessibleInterface(bar);
-    ASSERT_NE(menuBar, nullptr);
-    ASSERT_EQ(menuBar->childCount(), kCommandCount - 1);
-    EXPECT_EQ(menuBar->child(1)->text(QAccessible::Name),
-              QString::fromUtf8(kCommands[2].spokenName));
-
-    QAccessibleInterface* disabled = menuBar->child(2);
-    EXPECT_EQ(disabled->text(QAccessible::Name), QString::fromUtf8(kCommands[3].spokenName));
-    EXPECT_TRUE(disabled->state().disabled);
-    disabled->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(chosen, std::vector<int>{});
 }
 
 } // namespace

@@ -181,16 +181,21 @@ QByteArray roseCutInHeader() {
     return rose.left(rose.indexOf("\xff\xda"));
 }
 
-// The rose with its frame header claiming 60000 × 60000 pixels, which libjpeg alone would accept.
-QByteArray roseClaimingHugeSize() {
+// The rose with its frame header claiming another size.
+QByteArray roseClaiming(int width, int height) {
     QByteArray rose = roseJpeg();
     const qsizetype frame = rose.indexOf("\xff\xc0");
     // Marker (2 bytes), length (2), precision (1), then height and width, big-endian.
-    for (qsizetype at : {frame + 5, frame + 7}) {
-        rose[at] = char(60000 >> 8);
-        rose[at + 1] = char(60000 & 0xff);
-    }
+    rose[frame + 5] = char(height >> 8);
+    rose[frame + 6] = char(height & 0xff);
+    rose[frame + 7] = char(width >> 8);
+    rose[frame + 8] = char(width & 0xff);
     return rose;
+}
+
+// 60000 × 60000 pixels, which libjpeg alone would accept.
+QByteArray roseClaimingHugeSize() {
+    return roseClaiming(60000, 60000);
 }
 
 // The rose with a second scan before its end: libjpeg only finds the error after all rows were
@@ -262,6 +267,38 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"ExtraScanAfterTheRows", roseWithExtraScan, "more than one scan"},
                     DamagedCase{"Png", pngPicture, "Not a JPEG file"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+// The limit of kMaxJpegPixels, 64 Mi pixels: a picture of exactly that many is decoded (its
+// missing scan data comes out grey), one with a pixel more is refused before any pixel memory
+// exists, and the reason gives its width and then its height. 8065 × 8321 is 2^26 + 1.
+TEST(PictureLimit, AcceptsExactlyTheLimitAndNamesWidthThenHeightOfOneMore) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        const char* refusal; // null: decoded
+    } cases[] = {
+        {"AtTheLimit", 16384, 4096, nullptr},
+        {"OneOverWide", 8321, 8065,
+         "picture of 8321 x 8065 pixels is larger than the 67108864 pixels we accept"},
+        {"OneOverTall", 8065, 8321,
+         "picture of 8065 x 8321 pixels is larger than the 67108864 pixels we accept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = roseClaiming(c.width, c.height);
+        std::string error;
+        const std::optional<RgbImage> decoded = decodeJpeg(bytesOf(jpeg), &error);
+        if (c.refusal) {
+            EXPECT_FALSE(decoded);
+            EXPECT_EQ(error, c.refusal);
+        } else {
+            ASSERT_TRUE(decoded) << error;
+            EXPECT_EQ(decoded->width, c.width);
+            EXPECT_EQ(decoded->height, c.height);
+        }
+    }
+}
 
 // --- The control --------------------------------------------------------------------------------
 
