@@ -129,7 +129,8 @@ expected=(
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
     usr/share/man/man1/kelmora.1.gz
     usr/share/doc/kelmora/copyright
-    usr/share/doc/kelmora/changelog.gz
+    usr/share/doc/kelmora/changelog.Debian.gz
+    usr/share/lintian/overrides/kelmora
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
