@@ -56,7 +56,8 @@ step() {
 # package's build has no warnings-as-errors switch: its log must hold no compiler warning.
 build_in() {
     cd "$1" && dpkg-source -x ./*.dsc kelmora && cd kelmora || return 1
-    DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS-} parallel=$(nproc)" dpkg-buildpackage -us -uc -b 2>&1 |
+    DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)" \
+        dpkg-buildpackage -us -uc -b 2>&1 |
         tee ../build.log || return 1
     if grep -E '^[^ ]+:[0-9]+:[0-9]+: warning: ' ../build.log; then
         echo "FAIL: the compiler warned" >&2
