@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Checks what a release of the Debian package needs, on packages built by dpkg-buildpackage from
-# copies of the sources (packaging/build-deb.sh):
-#   1. the build: source and binary packages, with the unit and widget tests;
-#   2. desktop-file-validate, appstreamcli and man's own warnings on the desktop entry, the
+# Checks what a release of the Debian package needs:
+#   1. the source package (packaging/source-package.sh: the upstream tarball from git, 3.0 (quilt));
+#   2. the binary packages built from it in clean roots of Debian 12 and Debian 13 holding
+#      build-essential and the Build-Depends alone (packaging/clean-root.sh), with the unit and
+#      widget tests and no compiler warning; in each root, lintian --pedantic on the source and
+#      binary packages finds nothing, and the autopkgtest (debian/tests) passes;
+#   3. desktop-file-validate, appstreamcli and man's own warnings on the desktop entry, the
 #      metainfo and the manual page as the package installs them;
-#   3. lintian on the source, the package and the build: no error, no warning, no hardening tag;
 #   4. the package holds exactly the expected files;
-#   5. a second build, without the tests, from a copy of the sources in another directory,
-#      minutes later, under another umask, time zone and locale, gives the same bytes;
-#   6. autopkgtest (debian/tests) on the package, on this machine: it installs the package and
-#      its test dependencies, runs the end-to-end test against /usr/bin/kelmora, and the package
-#      is purged again unless it was installed before. Needs root.
-# Usage: packaging/check.sh OUT-DIR   (the packages and the files of their build are put there,
-#        the sources they were built from in OUT-DIR/kelmora)
+#   5. in the Debian 12 root, a second build without the tests, in another directory minutes
+#      later, under another umask, time zone and locale, gives the same bytes as the first.
+# The roots are OUT-DIR/debian12.tar and OUT-DIR/debian13.tar, made when missing (scripts/test
+# makes them in the background beforehand); remove them to have them made anew.
+# Usage: packaging/check.sh OUT-DIR   (the source package goes to OUT-DIR/source, each root's
+#        packages, logs and results to OUT-DIR/debian12 and OUT-DIR/debian13)
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -51,23 +52,51 @@ check() {
 }
 
 work=$(mktemp -d)
-installed_before=$(dpkg-query -W -f='${Status}' kelmora 2>/dev/null | grep -c 'install ok installed' || true)
-cleanup() {
-    rm -rf "$work"
-    if [ "$installed_before" -eq 0 ] && dpkg-query -W kelmora >/dev/null 2>&1; then
-        dpkg --purge kelmora >/dev/null
+trap 'rm -rf "$work"' EXIT
+
+# --- 1. The source package --------------------------------------------------------------------
+echo "== packaging/source-package.sh $out/source"
+if packaging/source-package.sh "$out/source"; then
+    pass "the source package: $(cd "$out/source" && echo ./*.dsc)"
+else
+    fail "the source package"
+    exit 1
+fi
+
+# --- 2. The builds in clean roots --------------------------------------------------------------
+for release in 12 13; do
+    tarball="$out/debian$release.tar"
+    if [ ! -f "$tarball" ]; then
+        echo "== packaging/clean-root.sh $release make $tarball"
+        packaging/clean-root.sh "$release" make "$tarball"
     fi
-}
-trap cleanup EXIT
+    reproduce=
+    [ "$release" != 12 ] || reproduce=reproduce
+    echo "== packaging/clean-root.sh $release build $tarball $out/source $out/debian$release $reproduce"
+    packaging/clean-root.sh "$release" build "$tarball" "$out/source" "$out/debian$release" $reproduce ||
+        fail "Debian $release: the clean root could not be used"
+    results="$out/debian$release/results"
+    [ -f "$results" ] || continue
+    while read -r step status; do
+        if [ "$status" -eq 0 ]; then
+            pass "Debian $release, clean root: $step"
+        else
+            fail "Debian $release, clean root: $step (log: $out/debian$release/$step.log)"
+        fi
+    done <"$results"
+    echo "== Debian $release, clean root: the build log's last lines"
+    tail -n 8 "$out/debian$release/build.log"
+done
+packages="$out/debian12"
+if [ ! -f "$packages/$deb" ]; then
+    fail "no $deb from the Debian 12 root"
+    echo "packaging: $passes passed, $failures failed"
+    exit 1
+fi
 
-# --- 1. The build -----------------------------------------------------------------------------
-echo "== packaging/build-deb.sh $out -us -uc"
-packaging/build-deb.sh "$out" -us -uc -j"$(nproc)"
-pass "dpkg-buildpackage: $(cd "$out" && echo ./*.deb)"
-
-# --- 2. Validators ----------------------------------------------------------------------------
+# --- 3. Validators ----------------------------------------------------------------------------
 root="$work/root"
-dpkg-deb -x "$out/$deb" "$root"
+dpkg-deb -x "$packages/$deb" "$root"
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/$id.desktop"
 
 metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
@@ -92,15 +121,6 @@ else
     fail "lexgrog finds no NAME line for kelmora in the manual page"
 fi
 
-# --- 3. lintian -------------------------------------------------------------------------------
-changes="$out/kelmora_${version}_$arch.changes"
-echo "== packaging/lintian.sh $changes"
-if packaging/lintian.sh "$changes"; then
-    pass "lintian: no error, warning or hardening tag"
-else
-    fail "lintian"
-fi
-
 # --- 4. Contents ------------------------------------------------------------------------------
 expected=(
     usr/bin/kelmora
@@ -109,7 +129,8 @@ expected=(
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
     usr/share/man/man1/kelmora.1.gz
     usr/share/doc/kelmora/copyright
-    usr/share/doc/kelmora/changelog.gz
+    usr/share/doc/kelmora/changelog.Debian.gz
+    usr/share/lintian/overrides/kelmora
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -123,38 +144,16 @@ else
     diff <(echo "$wanted") <(echo "$actual") | grep '^[<>]' >&2 || true
 fi
 
-# --- 5. Reproducibility -----------------------------------------------------------------------
-# The tests do not touch what is packaged: this build leaves them out.
-second="$work/another/place"
-echo "== packaging/build-deb.sh $second -us -uc -b, nocheck"
-(
-    umask 0002
-    TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS=nocheck \
-        packaging/build-deb.sh "$second" -us -uc -b -j"$(nproc)"
-)
-for package in "$out"/*.deb; do
+# --- 5. Reproducibility ----------------------------------------------------------------------
+for package in "$packages"/*.deb; do
     name=${package##*/}
-    if cmp -s "$package" "$second/$name"; then
+    if cmp -s "$package" "$packages/another/$name"; then
         pass "$name: two builds in different directories at different times are the same bytes"
     else
         fail "$name: two builds of the same sources differ"
-        diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$second/$name") >&2 || true
+        diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$packages/another/$name") >&2 || true
     fi
 done
-
-# --- 6. autopkgtest ---------------------------------------------------------------------------
-if [ "$(id -u)" -ne 0 ]; then
-    fail "autopkgtest needs root: it installs the package"
-else
-    echo "== autopkgtest $deb kelmora_$version.dsc -- null"
-    status=0
-    autopkgtest "$out/$deb" "$out/kelmora_$version.dsc" -- null || status=$?
-    if [ "$status" -eq 0 ]; then
-        pass "autopkgtest"
-    else
-        fail "autopkgtest ended with status $status"
-    fi
-fi
 
 echo "packages: $out"
 # The closing line in the plain form test runners use.

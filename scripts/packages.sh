@@ -1,41 +1,48 @@
 # shellcheck shell=bash
-# Debian packages the scripts need, on Debian 12 and Debian 13, and a function that installs the
-# missing ones. Sourced by scripts/run and scripts/test.
+# The Debian packages the scripts need, on Debian 12 and Debian 13, and functions that install
+# the missing ones. Sourced by scripts/run, scripts/test and the stages it runs.
+#
+# debian/control is the list: its Build-Depends name what the program's build and its tests need,
+# with build profiles: <!nocheck> for the unit and widget tests the package build runs,
+# <pkg.kelmora.fulltests> for what scripts/test's full test run needs beyond them (add a test's
+# packages there). ensure_build_deps installs them; the lists below hold only what no Debian
+# build needs.
 
-# Building and running the program, nothing more.
-KELMORA_RUN_PACKAGES=(
-    cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libjpeg62-turbo-dev
-    fonts-arphic-uming
-)
+kelmora_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
 # The number of this machine's Debian release: 12, 13.
 debian_release() {
     # shellcheck source=/dev/null # the system's description of itself
     (. /etc/os-release && echo "${VERSION_ID-}")
 }
 
-# The Wayland smoke test's compositor module builds against the libweston of the release: the
-# two releases ship different major versions under different package names.
-case $(debian_release) in
-12) kelmora_libweston=libweston-10-dev ;;
-*) kelmora_libweston=libweston-14-dev ;; # Debian 13
-esac
-# The build with its tests and benchmarks, and what the unit, widget, end-to-end and Wayland
-# tests run.
-KELMORA_BUILD_TEST_PACKAGES=(
-    "${KELMORA_RUN_PACKAGES[@]}"
-    libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev libmpfr-dev
-    xvfb xauth xclip xdotool x11-utils python3-xlib fontconfig fonts-dejavu-core
-    weston "$kelmora_libweston" qt6-wayland xkb-data
-    dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
-)
-# Every test and check besides. The clang tools are the release's default version (14 on
-# Debian 12, 19 on Debian 13).
+# kelmora_control_packages: the packages debian/control's Build-Depends name for a build with its
+# tests on this machine's architecture, the first of each set of alternatives; not
+# debhelper-compat, which only names debhelper's level to dpkg-buildpackage.
+kelmora_control_packages() {
+    perl -MDpkg::Control::Info -MDpkg::Deps -e '
+        my $source = Dpkg::Control::Info->new($ARGV[0])->get_source();
+        my $deps = deps_parse($source->{"Build-Depends"}, build_dep => 1, reduce_arch => 1,
+                              reduce_profiles => 1, build_profiles => []);
+        for my $dep ($deps->get_deps()) {
+            my ($first) = $dep->isa("Dpkg::Deps::OR") ? $dep->get_deps() : ($dep);
+            print $first->{package}, "\n" unless $first->{package} eq "debhelper-compat";
+        }' "$kelmora_checkout/debian/control"
+}
+
+# Building and running the program, for the stages that install them by name for another
+# architecture (scripts/test-arch).
+# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
+mapfile -t KELMORA_RUN_PACKAGES < <(kelmora_control_packages)
+
+# What no Debian build needs: the habit checks (clang-format, clang-tidy, shellcheck, pyflakes3),
+# the fuzzing compiler, the tools of the package stage (the roots it builds in, mmdebstrap in
+# unshare mode, uidmap for a normal user; the validators of the installed files) and git. The
+# clang tools are the release's default version (14 on Debian 12, 19 on Debian 13).
 # shellcheck disable=SC2034 # read by scripts/test, which sources this file
-KELMORA_TEST_PACKAGES=(
-    "${KELMORA_BUILD_TEST_PACKAGES[@]}"
-    clang libclang-rt-dev clang-format clang-tidy valgrind shellcheck pyflakes3
-    desktop-file-utils appstream lintian dpkg-dev file man-db mmdebstrap git
+KELMORA_TOOL_PACKAGES=(
+    clang libclang-rt-dev clang-format clang-tidy shellcheck pyflakes3
+    mmdebstrap uidmap dpkg-dev xz-utils desktop-file-utils appstream man-db file git
 )
 
 # The stages of other architectures (scripts/test-arch). The release's architectures, whose
@@ -73,16 +80,6 @@ KELMORA_PROGRAM_TARGET_PACKAGES=(qt6-base-dev libgl-dev libjpeg62-turbo-dev libg
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
 KELMORA_CALC_TARGET_PACKAGES=(libgtest-dev libmpfr-dev libgmp-dev)
 
-# The Debian package (debian/): Debian's build tools, the build dependencies of debian/control
-# with those of its tests, autopkgtest with the dependencies of debian/tests, and the tools of
-# packaging/check.sh. Used by scripts/test.
-# shellcheck disable=SC2034 # read by scripts/test and scripts/test-debian13, which source this file
-KELMORA_DEBIAN_PACKAGES=(
-    build-essential debhelper dpkg-dev fakeroot cmake libgl-dev libjpeg-dev qt6-base-dev
-    libgmp-dev libgtest-dev libmpfr-dev fonts-arphic-uming qt6-translations-l10n
-    autopkgtest x11-utils xclip xdotool xvfb
-    lintian desktop-file-utils appstream man-db
-)
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
 ensure_packages() {
     local missing=()
@@ -103,7 +100,31 @@ ensure_packages() {
     fi
 }
 
-# What the Debian 13 stage (scripts/test-debian13) installs in its root: what scripts/test needs.
-install_debian13_packages() {
-    ensure_packages "${KELMORA_TEST_PACKAGES[@]}" "${KELMORA_DEBIAN_PACKAGES[@]}"
+# ensure_build_deps [-a ARCH] [PROFILE…]: debian/control's Build-Depends and build-essential,
+# under the build profiles given (for ARCH when cross-building): installs what is missing (as
+# root) with apt-get build-dep, or prints the command to do so.
+ensure_build_deps() {
+    local options=() profiles
+    if [ "${1-}" = -a ]; then
+        options=(-a "$2")
+        shift 2
+    fi
+    profiles=$(IFS=,; echo "$*")
+    [ -z "$profiles" ] || options+=(-P "$profiles")
+    dpkg-checkbuilddeps "${options[@]}" "$kelmora_checkout/debian/control" 2>/dev/null && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing the Build-Depends of debian/control${profiles:+ (profiles $profiles)}"
+        apt-get -o DPkg::Lock::Timeout=900 update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 build-dep -y -qq \
+            --no-install-recommends "${options[@]}" "$kelmora_checkout"
+    else
+        echo "Some packages are missing. Install them with:" >&2
+        echo "  sudo apt-get build-dep -y --no-install-recommends ${options[*]} $kelmora_checkout" >&2
+        return 1
+    fi
+}
+
+# Everything scripts/test needs: the full test run's Build-Depends and the tools.
+install_test_packages() {
+    ensure_build_deps pkg.kelmora.fulltests && ensure_packages "${KELMORA_TOOL_PACKAGES[@]}"
 }
