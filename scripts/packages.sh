@@ -52,19 +52,8 @@ kelmora_cross_packages() {
     printf '%s\n' "g++-$(dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" qemu-user
 }
 
-# The whole program's stage installs the target's libraries through multiarch, as NAME:ARCH,
-# which moves the host's copies of the same libraries to the same version; nothing is removed.
-# That takes the target's copies at the host's versions: on a machine with security updates,
-# those of the architectures the security archive carries as it does the host's (Debian 12's
-# leaves out s390x, armel, mipsel and mips64el); in a root of the release's main suite alone
-# (scripts/debian-root, which sets KELMORA_RELEASE_ROOT), every release architecture. The stage
-# runs in such a root for the others.
-# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
-if [ -n "${KELMORA_RELEASE_ROOT-}" ]; then
-    KELMORA_MULTIARCH_ARCHITECTURES=("${KELMORA_DEBIAN_ARCHITECTURES[@]}")
-else
-    KELMORA_MULTIARCH_ARCHITECTURES=(arm64 armhf i386 ppc64el)
-fi
+# The whole program's stage installs the target's libraries through multiarch, as NAME:ARCH, in
+# the Debian 12 root (scripts/debian-root), never on this machine.
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
 KELMORA_PROGRAM_TARGET_PACKAGES=(qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev libmpfr-dev)
 
