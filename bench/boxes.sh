@@ -13,7 +13,8 @@ later=${3:-5}
 
 cmake --build "$build" --target kelmora widgets_window box_bench >/dev/null
 
-# shellcheck source=bench/xvfb.sh
-source bench/xvfb.sh
-on_xvfb "$build/bench/box_bench" "$runs" "$later" "$build/app/kelmora" \
+# shellcheck source=tests/support/x_session.sh
+source tests/support/x_session.sh "$build/app/kelmora"
+start_xvfb
+LC_ALL=C.UTF-8 on_xvfb "$build/bench/box_bench" "$runs" "$later" "$program" \
     "$build/bench/widgets_window"

@@ -12,7 +12,8 @@ runs=${2:-15}
 
 cmake --build "$build" --target kelmora minimal_window widgets_window startup_bench >/dev/null
 
-# shellcheck source=bench/xvfb.sh
-source bench/xvfb.sh
-on_xvfb "$build/bench/startup_bench" "$runs" "$build/app/kelmora" "$build/bench/minimal_window" \
-    "$build/bench/widgets_window"
+# shellcheck source=tests/support/x_session.sh
+source tests/support/x_session.sh "$build/app/kelmora"
+start_xvfb
+LC_ALL=C.UTF-8 on_xvfb "$build/bench/startup_bench" "$runs" "$program" \
+    "$build/bench/minimal_window" "$build/bench/widgets_window"

@@ -9,8 +9,8 @@
 // request into it reports the rectangle it touched.
 //
 // Needs an X display without a window manager, so that a program's own map request is what
-// maps its window and the input focus stays where it is put; bench/xvfb.sh starts a private
-// Xvfb for it.
+// maps its window and the input focus stays where it is put; bench/startup.sh and bench/boxes.sh
+// start a private Xvfb for it (tests/support/x_session.sh).
 
 #include <X11/Xlib.h>
 #include <chrono>

@@ -10,14 +10,13 @@ endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KELMORA_TRIPLET CMAKE_FIND_ROOT_PATH)
 
 # The names Debian gives the target: its library directory (i386-linux-gnu for i686-linux-gnu)
-# and its architecture; and the host's library directory, where Qt's host tools are described.
+# and the host's, where Qt's host tools are described.
 function(kelmora_debian_name query result)
     execute_process(COMMAND dpkg-architecture ${ARGN} -q${query} OUTPUT_VARIABLE name
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
     set(${result} ${name} PARENT_SCOPE)
 endfunction()
 kelmora_debian_name(DEB_HOST_MULTIARCH target_multiarch -t${KELMORA_TRIPLET})
-kelmora_debian_name(DEB_HOST_ARCH target_arch -t${KELMORA_TRIPLET})
 kelmora_debian_name(DEB_BUILD_MULTIARCH host_multiarch)
 
 string(REGEX MATCH "^[^-]+" cpu ${KELMORA_TRIPLET})
@@ -82,4 +81,3 @@ set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${host_multiarch}/cmake)
 
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${target_multiarch}/pkgconfig:/usr/share/pkgconfig)
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${target_arch})

@@ -59,19 +59,8 @@ kelmora_cross_packages() {
     printf '%s\n' "g++-$(dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)" qemu-user
 }
 
-# The whole program's stage installs the target's libraries through multiarch, as NAME:ARCH,
-# which moves the host's copies of the same libraries to the same version; nothing is removed.
-# That takes the target's copies at the host's versions: on a machine with security updates,
-# those of the architectures the security archive carries as it does the host's (Debian 12's
-# leaves out s390x, armel, mipsel and mips64el); in a root of the release's main suite alone
-# (scripts/debian-root, which sets KELMORA_RELEASE_ROOT), every release architecture. The stage
-# runs in such a root for the others.
-# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
-if [ -n "${KELMORA_RELEASE_ROOT-}" ]; then
-    KELMORA_MULTIARCH_ARCHITECTURES=("${KELMORA_DEBIAN_ARCHITECTURES[@]}")
-else
-    KELMORA_MULTIARCH_ARCHITECTURES=(arm64 armhf i386 ppc64el)
-fi
+# The whole program's stage installs the target's libraries through multiarch, as NAME:ARCH, in
+# the Debian 12 root (scripts/debian-root), never on this machine.
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
 KELMORA_PROGRAM_TARGET_PACKAGES=(qt6-base-dev libgl-dev libjpeg62-turbo-dev libgtest-dev libmpfr-dev)
 
@@ -124,7 +113,22 @@ ensure_build_deps() {
     fi
 }
 
-# Everything scripts/test needs: the full test run's Build-Depends and the tools.
+# install_test_packages [NAME…]: everything scripts/test needs: the full test run's Build-Depends,
+# the tools and the NAMEs. As root it installs what is missing; otherwise it prints the one
+# command that does, and fails.
 install_test_packages() {
-    ensure_build_deps pkg.kelmora.fulltests && ensure_packages "${KELMORA_TOOL_PACKAGES[@]}"
+    local missing=() package build_deps=(-P pkg.kelmora.fulltests)
+    for package in "${KELMORA_TOOL_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    if [ "$(id -u)" -eq 0 ]; then
+        ensure_build_deps pkg.kelmora.fulltests && ensure_packages "${missing[@]}"
+    elif [ ${#missing[@]} -gt 0 ] ||
+        ! dpkg-checkbuilddeps "${build_deps[@]}" "$kelmora_checkout/debian/control" 2>/dev/null; then
+        echo "Some packages are missing. Install them with:" >&2
+        echo "  sudo apt-get build-dep -y --no-install-recommends ${build_deps[*]} $kelmora_checkout" \
+            "${missing[*]:+&& sudo apt-get install -y --no-install-recommends ${missing[*]}}" >&2
+        return 1
+    fi
 }

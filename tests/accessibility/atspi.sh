@@ -10,8 +10,8 @@
 # Usage: atspi.sh PATH/TO/kelmora
 set -euo pipefail
 
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/../e2e/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 # The system's Python, whatever else is first on PATH: pyatspi is a Debian package.
 python=/usr/bin/python3
@@ -20,7 +20,6 @@ step="looking for pyatspi"
     fail "$python cannot import pyatspi (packages python3-pyatspi and at-spi2-core)"
 
 start_xvfb
-mkdir -m 700 "$work/runtime"
 
 step="reading kelmora through AT-SPI"
 status=0

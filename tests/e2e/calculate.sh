@@ -8,9 +8,9 @@
 # Usage: calculate.sh PATH/TO/kelmora
 set -euo pipefail
 
-# The helpers live in x11.sh, shared with the tests in tests/hostile.
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/x11.sh"
+# The helpers live in tests/support/x_session.sh, shared with the other tests and the benchmarks.
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 # --- Start-up -------------------------------------------------------------------------------
 

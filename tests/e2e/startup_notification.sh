@@ -8,8 +8,8 @@
 # Usage: startup_notification.sh PATH/TO/kelmora
 set -euo pipefail
 
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 listener="$(dirname "$0")/startup_listener.py"
 listener_pid=""
 trap '[ -z "$listener_pid" ] || kill "$listener_pid" 2>/dev/null || true; cleanup' EXIT

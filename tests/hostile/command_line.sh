@@ -8,8 +8,8 @@
 # KELMORA_EXPECTED_VERSION: the project's version, which --version must print.
 set -euo pipefail
 
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/../e2e/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 expected_version=${KELMORA_EXPECTED_VERSION:?the project version to expect}
 help_first_line="Usage: kelmora [--help | --version]"

@@ -7,8 +7,8 @@
 # Usage: locale.sh PATH/TO/kelmora
 set -euo pipefail
 
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/../e2e/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 # LC_ALL, and the message of the box Alt+Y opens with the default texts.
 cases=(

@@ -12,8 +12,8 @@ suppressions=$here/../sanitizer/valgrind.supp
 
 # Under valgrind the program starts in 10 to 30 s and answers every key slowly.
 wait_limit=60
-# shellcheck source=tests/e2e/x11.sh
-source "$here/../e2e/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$here/../support/x_session.sh"
 
 # The status valgrind ends with when it has reported errors; kelmora itself never uses it.
 readonly errors_status=97

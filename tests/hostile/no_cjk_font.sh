@@ -6,8 +6,8 @@
 # Usage: no_cjk_font.sh PATH/TO/kelmora
 set -euo pipefail
 
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/../e2e/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 readonly font_dir=/usr/share/fonts/truetype/dejavu
 

@@ -7,8 +7,8 @@
 # Usage: no_display.sh PATH/TO/kelmora
 set -euo pipefail
 
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/../e2e/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 # A display number from 1000 up with neither a lock file, a socket nor an answering server.
 unserved_display() {

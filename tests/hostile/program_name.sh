@@ -6,8 +6,8 @@
 # Usage: program_name.sh PATH/TO/kelmora
 set -euo pipefail
 
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/../e2e/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 # File name, the box's caption.
 cases=(

@@ -5,8 +5,8 @@
 # Usage: signals.sh PATH/TO/kelmora
 set -euo pipefail
 
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/../e2e/x11.sh"
+# shellcheck source=tests/support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 # The signal, and the status bash reports for a process it killed (128 + its number).
 cases=(

@@ -15,9 +15,9 @@ fi
 probe=$(realpath "$2")
 # Weston and the Wayland plugin start slower than Xvfb, more so beside other tests.
 wait_limit=30
-# The helpers of the X11 tests: wait_for, fail, expect_equal, $work and its removal.
-# shellcheck source=tests/e2e/x11.sh
-source "$(dirname "$0")/../e2e/x11.sh" "$1"
+# wait_for, fail, expect_equal, $work and its removal.
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh" "$1"
 
 weston_pid=""
 end_weston() {
@@ -28,9 +28,8 @@ end_weston() {
 }
 trap 'end_weston; cleanup' EXIT
 
-# Root in CI has no session: a private runtime directory, as Wayland wants it (0700).
+# Root in CI has no session: the harness's private runtime directory.
 runtime="$work/runtime"
-mkdir -m 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime"
 export KELMORA_PROBE_OUTPUT="$work/probe"
 socket=kelmora-test

@@ -1,69 +1,22 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # the variables set here are read by the scripts that source it
-# Helpers for the tests that drive the real program under their own Xvfb: keys through XTEST,
-# clicks into the entries, each box read back through the X clipboard after Ctrl+C.
+# The real program on a private Xvfb, driven as a user would: keys through XTEST, clicks into
+# the entries, each box read back through the X clipboard after Ctrl+C. For the end-to-end and
+# hostile-surroundings tests and the benchmarks that measure windows; the helpers that are not
+# X's own come from harness.sh.
 #
-# Sourced by tests/e2e/calculate.sh, tests/hostile/*.sh. Sourcing it makes a private work
-# directory ($work) and a trap that ends the program and Xvfb and removes $work on exit.
+# Sourced with the program's path as the one argument:
+#   source tests/support/x_session.sh PROGRAM; start_xvfb; …
 #
 # There is no window manager, so nothing gives a window the focus on its own after a box
-# closes: the tests set the X input focus themselves before they send keys.
+# closes: the tests set the X input focus themselves before they send keys. A program's own map
+# request is what maps its window.
 
-# The program under test: the one argument of the script that sources this file.
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH/TO/kelmora" >&2
-    exit 2
-fi
-program=$(realpath "$1")
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$@"
 
-# Every wait polls; none waits longer than this many seconds. A test whose program starts
-# slowly (under valgrind, say) sets wait_limit before sourcing this file.
-wait_limit=${wait_limit:-10}
-readonly wait_limit
 # What the clipboard holds before each copy, so that a stale copy cannot pass for a new one.
 readonly nothing_copied="(nothing copied yet)"
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-step="starting"
-
-cleanup() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill -KILL "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Shows "\r" and "\n" so that line ends can be compared by eye.
-visible() {
-    local text=${1//$'\r'/\\r}
-    printf '%s' "${text//$'\n'/\\n$'\n'    }"
-}
-
-fail() {
-    echo "FAIL while $step: $1" >&2
-    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "--- Xvfb has ended; its output:" >&2
-        cat "$work/xvfb.log" >&2
-    fi
-    if [ -s "$work/kelmora.log" ]; then
-        echo "--- kelmora's output:" >&2
-        cat "$work/kelmora.log" >&2
-    fi
-    exit 1
-}
-
-expect_equal() { # WHAT EXPECTED ACTUAL
-    [ "$2" == "$3" ] && return 0
-    fail "$(printf '%s\n  expected: %s\n  actual:   %s' "$1" "$(visible "$2")" "$(visible "$3")")"
-}
 
 # Runs an X tool, bounded too, so that a lost event cannot hang the test.
 x() {
@@ -72,37 +25,17 @@ x() {
     ((status == 0)) || fail "\"$*\" failed with status $status (124: still running after ${wait_limit} s)"
 }
 
-app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-
-# wait_for WHAT COMMAND… : runs COMMAND until it succeeds; fails the test after wait_limit, or
-# as soon as the program has ended and COMMAND still fails.
-wait_for() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + wait_limit))
-    until "$@"; do
-        if [ -n "$app_pid" ] && app_ended; then
-            "$@" && return 0
-            fail "kelmora ended while waiting for $what"
-        fi
-        if ((SECONDS >= deadline)); then
-            fail "no $what within ${wait_limit} s"
-        fi
-        sleep 0.05
-    done
-}
-
 xdpyinfo_quiet() { xdpyinfo >/dev/null 2>&1; }
 
+# start_xvfb: starts the private Xvfb and sets DISPLAY to it.
 start_xvfb() {
     step="starting Xvfb"
     local display_fd
     exec {display_fd}>"$work/display"
     # Without -noreset the server resets whenever its last client leaves, as the probe below
     # does, and drops a client that connects meanwhile.
-    Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
+    serve "$work/xvfb.log" Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp \
+        -noreset
     exec {display_fd}>&-
     wait_for "display number from Xvfb" grep -qx '[0-9]\+' "$work/display"
     DISPLAY=":$(cat "$work/display")"
@@ -110,14 +43,20 @@ start_xvfb() {
     wait_for "answer from Xvfb on $DISPLAY" xdpyinfo_quiet
 }
 
+# What a program started on the Xvfb's display runs under: Qt's X11 plugin, the private runtime
+# directory.
+xvfb_env=(env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime")
+# on_xvfb COMMAND…: runs COMMAND on the Xvfb's display.
+on_xvfb() {
+    "${xvfb_env[@]}" "$@"
+}
+
 # start_program [ENV ARGUMENT…] PROGRAM : starts PROGRAM in the background on the Xvfb's
 # display with a private runtime directory; the arguments go to env(1) as they are, so they can
 # set (NAME=VALUE), unset (-u NAME) or reset signal handling (--default-signal=SIG). The
 # program's output goes to $work/kelmora.log, its process id to $app_pid.
 start_program() {
-    [ -d "$work/runtime" ] || mkdir -m 700 "$work/runtime"
-    env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" env "$@" \
-        >"$work/kelmora.log" 2>&1 &
+    "${xvfb_env[@]}" env "$@" >"$work/kelmora.log" 2>&1 &
     app_pid=$!
 }
 
