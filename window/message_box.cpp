@@ -14,7 +14,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace kelmora {
 
@@ -134,15 +139,23 @@ MessageBox* readyBox(MessageBox::Kind kind, QWidget* window) {
     return nullptr;
 }
 
-// Makes a box of this kind ready over `window`, native window and all, unless one is.
-void makeReady(MessageBox::Kind kind, QWidget* window) {
-    if (!readyBox(kind, window))
-        (new MessageBox(kind, QString(), window))->createNativeWindow();
+// Making a box's native window sends it the program icon's seven sizes, which Qt gathers in a
+// buffer it grows to half a megabyte, and the error box's stop icon is looked up through the
+// icon themes in thousands of small allocations. The boxes keep next to none of it, but the C
+// library keeps the freed pages: more than a megabyte held for nothing from start-up on. Once
+// boxes are made, those pages go back to the system.
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
-void makeBothReady(QWidget* window) {
-    makeReady(MessageBox::Kind::Information, window);
-    makeReady(MessageBox::Kind::Error, window);
+// Makes a box of each of these kinds ready over `window`, native window and all, unless one is.
+void makeReady(std::initializer_list<MessageBox::Kind> kinds, QWidget* window) {
+    for (const MessageBox::Kind kind : kinds)
+        if (!readyBox(kind, window))
+            (new MessageBox(kind, QString(), window))->createNativeWindow();
+    releaseFreedMemory();
 }
 
 // Makes the window's boxes ready on the turn of the event loop after its first drawing, so
@@ -158,7 +171,9 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             auto* window = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, window, [window] { makeBothReady(window); });
+            QTimer::singleShot(0, window, [window] {
+                makeReady({MessageBox::Kind::Information, MessageBox::Kind::Error}, window);
+            });
             deleteLater();
         }
         return false;
@@ -181,7 +196,7 @@ void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
         box = std::make_unique<MessageBox>(kind, text, parent);
     box->exec();
     box.reset();
-    QTimer::singleShot(0, parent, [kind, parent] { makeReady(kind, parent); });
+    QTimer::singleShot(0, parent, [kind, parent] { makeReady({kind}, parent); });
 }
 
 } // namespace
