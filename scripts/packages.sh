@@ -21,13 +21,14 @@ case $(debian_release) in
 *) kelmora_libweston=libweston-14-dev ;; # Debian 13
 esac
 # The build with its tests and benchmarks, and what the unit, widget, end-to-end and Wayland
-# tests run.
+# tests run; Orca speaks through speech-dispatcher and espeak-ng into ALSA's null device.
 KELMORA_BUILD_TEST_PACKAGES=(
     "${KELMORA_RUN_PACKAGES[@]}"
     libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev libmpfr-dev
     xvfb xauth xclip xdotool x11-utils python3-xlib fontconfig fonts-dejavu-core
     weston "$kelmora_libweston" qt6-wayland xkb-data
     dbus-daemon at-spi2-core python3-pyatspi qt6-translations-l10n
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 # Every test and check besides. The clang tools are the release's default version (14 on
 # Debian 12, 19 on Debian 13).
