@@ -289,6 +289,61 @@ private:
     }
 };
 
+// What a window tells assistive tools of itself, for a screen reader to speak without the
+// keyboard focus moving: a notification, which a reader speaks as it shows. (Qt 6.4's bridge
+// to AT-SPI passes on no announcement or alert events.) It is none of the window's children:
+// it exists for such events alone.
+class AnnouncementAccessible : public QAccessibleInterface {
+public:
+    explicit AnnouncementAccessible(QWidget* window) : window_(window) {}
+
+    void setMessage(const QString& message) { message_ = message; }
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(window_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? message_ : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> window_;
+    QString message_;
+};
+
+// Keeps a window's announcement for assistive tools as long as the window lives.
+class Announcer : public QObject {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* window)
+        : QObject(window), announcement_(new AnnouncementAccessible(window)),
+          id_(QAccessible::registerAccessibleInterface(announcement_)) {}
+    ~Announcer() override { QAccessible::deleteAccessibleInterface(id_); }
+    Announcer(const Announcer&) = delete;
+    Announcer& operator=(const Announcer&) = delete;
+
+    void announce(const QString& message) {
+        announcement_->setMessage(message);
+        QAccessibleEvent shown(announcement_, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+private:
+    AnnouncementAccessible* announcement_; // owned by the accessibility cache
+    QAccessible::Id id_;
+};
+
 // `object` as a `Widget` when `className`, the class Qt asks about, is exactly that class.
 template <typename Widget> Widget* asClass(const QString& className, QObject* object) {
     if (className != QLatin1StringView(Widget::staticMetaObject.className()))
@@ -315,6 +370,16 @@ QAccessibleInterface* accessibleInterface(const QString& className, QObject* obj
 
 } // namespace
 
+void announce(QWidget* source, const QString& message) {
+    if (!QAccessible::isActive())
+        return;
+    QWidget* window = source->window();
+    auto* announcer = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcer)
+        announcer = new Announcer(window);
+    announcer->announce(message);
+}
+
 void installAccessibility() {
     QAccessible::installFactory(accessibleInterface);
     // The application's interface may have been made already, without the factory.
@@ -323,3 +388,5 @@ void installAccessibility() {
 }
 
 } // namespace kelmora
+
+#include "accessibility.moc"

@@ -254,9 +254,16 @@ def go_through_the_window():
         print("ok: a frame named Kelmora; entries named by and labelled by their captions")
 
         step = "revealing the field pairs through the menu items' actions"
-        for item, entry in zip(items, entries):
+        for item, entry, (caption, default) in zip(items, entries, FIELDS):
+            program.events.clear()
             program.press(item)
             program.wait_for(f"{entry.name!r} to show", lambda: showing(entry))
+            # The focus stays where it is; a reader learns of the pair from a notification.
+            program.event(f"notification of the pair {caption!r}",
+                          lambda e: e.type == "object:state-changed:showing" and e.detail1 == 1
+                          and e.source.getRole() == pyatspi.ROLE_NOTIFICATION
+                          and e.source.name == f"{caption} {default}")
+        print("ok: each reveal shows a notification of its pair, with the value")
 
         step = "moving the focus from entry to entry"
         program.activate_window()
