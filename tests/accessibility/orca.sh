@@ -25,8 +25,8 @@ start_xvfb
 
 step="walking through kelmora with Orca"
 status=0
-timeout -k 5 240 env -u AT_SPI_BUS_ADDRESS \
+timeout -k 5 480 env -u AT_SPI_BUS_ADDRESS \
     dbus-run-session -- "$python" -u "$(dirname "$0")/orca_walk.py" "$program" "$work" \
     2> >(grep -v -e '^dbus-daemon\[' >&2) || status=$?
-((status != 124)) || fail "the walk still ran after 240 s"
+((status != 124)) || fail "the walk still ran after 480 s"
 ((status == 0)) || exit "$status"

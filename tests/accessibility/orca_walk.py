@@ -9,6 +9,7 @@ written. Only the utterances that matter are checked; Orca's other lines vary wi
 Usage: orca_walk.py PATH/TO/kelmora WORK_DIRECTORY
 """
 
+import contextlib
 import os
 import re
 import subprocess
@@ -16,10 +17,14 @@ import sys
 import time
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
+DEBUG_LOG = os.path.join(WORK, "orca-debug.log")
 
 # Every wait polls and none lasts longer than this: Orca answers within a second or two on a
 # quiet machine, and a loaded one may take many times that.
-WAIT_SECONDS = 40
+WAIT_SECONDS = 60
+# Orca itself starts in 10 to 20 s on a quiet machine (speech-dispatcher and its voice most of
+# that), several times longer on a loaded one.
+START_SECONDS = 180
 
 CAPTIONS = ["需用系数  Kx", "功率因数cosφ", "三相电压  Va", "额定功率  Pe"]
 DEFAULTS = ["0.9", "0.9", "658.1793", "20000"]
@@ -33,6 +38,9 @@ def fail(message):
     print("--- what Orca said, step by step:", file=sys.stderr)
     for said_in, utterance in transcript:
         print(f"  [{said_in}] {utterance}", file=sys.stderr)
+    print("--- the end of Orca's debug log:", file=sys.stderr)
+    with contextlib.suppress(OSError), open(DEBUG_LOG, encoding="utf-8", errors="replace") as log:
+        sys.stderr.writelines(log.readlines()[-150:])
     sys.exit(1)
 
 
@@ -71,9 +79,9 @@ class Speech:
     def since_mark(self):
         return self.heard[self.mark:]
 
-    def wait_for(self, what, found, process=None):
-        """Reads until found(utterances since the mark) is true; fails after WAIT_SECONDS."""
-        deadline = time.monotonic() + WAIT_SECONDS
+    def wait_for(self, what, found, process=None, seconds=WAIT_SECONDS):
+        """Reads until found(utterances since the mark) is true; fails after seconds."""
+        deadline = time.monotonic() + seconds
         while True:
             self.read()
             if found(self.since_mark()):
@@ -82,7 +90,7 @@ class Speech:
                 fail(f"{process.args[0]} ended (status {process.returncode}) "
                      f"while waiting for {what}")
             if time.monotonic() >= deadline:
-                fail(f"Orca did not say {what} within {WAIT_SECONDS} s; since the step began "
+                fail(f"Orca did not say {what} within {seconds} s; since the step began "
                      f"it said {self.since_mark()}")
             time.sleep(0.05)
 
@@ -130,7 +138,7 @@ def private_home():
         custom.write("from orca import debug, settings\n"
                      "if debug.debugFile:\n"
                      "    debug.debugFile.reconfigure(line_buffering=True)\n"
-                     f"settings.timeoutTime = {WAIT_SECONDS * 3}\n")
+                     f"settings.timeoutTime = {START_SECONDS}\n")
     return env, prefs
 
 
@@ -182,11 +190,10 @@ def walk(speech, orca, program):
     # The focus is on Pe: a current from a new rated power, then from a text that is no number.
     for value, message in (("30000", "计算电流为：45.58（A）！"),
                            ("x", "'x' is not a valid floating point value.")):
+        # Typed keys reach the program in order, before the Alt+Y that follows them.
         step = f"typing {value!r}"
-        speech.new_step()
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "100", value)
-        speech.wait_for(f"the typed {value!r}", said(value[-1]), orca)
         key("alt+y", f"the box's text {message!r}, then its OK button", said(message, "OK"))
         opened = speech.mark
         key("Return", f"the entry, then its whole value {value!r} again",
@@ -222,15 +229,14 @@ def main():
     global step
     os.makedirs(os.path.join(WORK, "runtime"), mode=0o700)
     env, prefs = private_home()
-    log = os.path.join(WORK, "orca-debug.log")
-    speech = Speech(log)
+    speech = Speech(DEBUG_LOG)
     orca = program = None
     try:
         step = "starting Orca"
         with open(os.path.join(WORK, "orca.out"), "w", encoding="utf-8") as out:
-            orca = subprocess.Popen(["orca", "--debug", "--debug-file", log, "-u", prefs],
+            orca = subprocess.Popen(["orca", "--debug", "--debug-file", DEBUG_LOG, "-u", prefs],
                                     env=env, stdout=out, stderr=subprocess.STDOUT)
-        speech.wait_for("that it is on", lambda heard: bool(heard), orca)
+        speech.wait_for("that it is on", lambda heard: bool(heard), orca, START_SECONDS)
         print(f"ok: Orca is on ({speech.heard[0]!r})")
 
         step = "starting kelmora"
