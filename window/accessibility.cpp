@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace kelmora {
@@ -143,18 +144,115 @@ private:
     }
 };
 
-// For assistive tools a box is a modal alert, described by its message, so that a screen
-// reader speaks the message as the box opens.
+// An entry for assistive tools: editable text. Qt's own interface for a line edit reports one
+// empty attribute run at each offset, and a screen reader that reads a text run by run (Orca
+// 43) then drops the last character; this one reports a single run over the whole text.
+class EntryAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+public:
+    explicit EntryAccessible(QLineEdit* entry)
+        : QAccessibleWidget(entry, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? entry()->text() : QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString& text) override {
+        if (kind == QAccessible::Value)
+            entry()->setText(text);
+        else
+            QAccessibleWidget::setText(kind, text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectableText = true;
+        state.readOnly = entry()->isReadOnly();
+        state.editable = !state.readOnly;
+        return state;
+    }
+
+    // The text interface.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && entry()->hasSelectedText()) {
+            *start = entry()->selectionStart();
+            *end = entry()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return entry()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0)
+            entry()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0)
+            entry()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return entry()->cursorPosition(); }
+    void setCursorPosition(int position) override { entry()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        return start > end ? QString() : entry()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return int(entry()->text().size()); }
+    QRect characterRect(int offset) const override {
+        // Measured from the text cursor, which the line edit places with its margins and
+        // scrolling taken into account.
+        const QString text = entry()->text();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        const QFontMetrics metrics = entry()->fontMetrics();
+        const QRect cursor = entry()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int left = cursor.left() -
+                         metrics.horizontalAdvance(text.left(entry()->cursorPosition())) +
+                         metrics.horizontalAdvance(text.left(offset));
+        const QRect character(left, cursor.top(), metrics.horizontalAdvance(text[offset]),
+                              cursor.height());
+        return {entry()->mapToGlobal(character.topLeft()), character.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return entry()->cursorPositionAt(entry()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int end) override {
+        entry()->setCursorPosition(end);
+        entry()->setCursorPosition(start);
+    }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // The editable text interface.
+    void deleteText(int start, int end) override {
+        entry()->setText(entry()->text().remove(start, end - start));
+    }
+    void insertText(int offset, const QString& text) override {
+        entry()->setText(entry()->text().insert(offset, text));
+    }
+    void replaceText(int start, int end, const QString& text) override {
+        entry()->setText(entry()->text().replace(start, end - start, text));
+    }
+
+private:
+    QLineEdit* entry() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// For assistive tools a box is a modal alert. A screen reader speaks an alert's labels, the
+// message among them, as it opens; a description would repeat the message.
 class MessageBoxAccessible : public QAccessibleWidget {
 public:
     explicit MessageBoxAccessible(MessageBox* box)
         : QAccessibleWidget(box, QAccessible::AlertMessage) {}
 
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Description)
-            return static_cast<const MessageBox*>(widget())->text();
-        return QAccessibleWidget::text(kind);
-    }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.modal = true;
@@ -188,6 +286,61 @@ private:
     }
 };
 
+// What a window tells assistive tools of itself, for a screen reader to speak without the
+// keyboard focus moving: a notification, which a reader speaks as it shows. (Qt 6.4's bridge
+// to AT-SPI passes on no announcement or alert events.) It is none of the window's children:
+// it exists for such events alone.
+class AnnouncementAccessible : public QAccessibleInterface {
+public:
+    explicit AnnouncementAccessible(QWidget* window) : window_(window) {}
+
+    void setMessage(const QString& message) { message_ = message; }
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(window_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? message_ : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> window_;
+    QString message_;
+};
+
+// Keeps a window's announcement for assistive tools as long as the window lives.
+class Announcer : public QObject {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* window)
+        : QObject(window), announcement_(new AnnouncementAccessible(window)),
+          id_(QAccessible::registerAccessibleInterface(announcement_)) {}
+    ~Announcer() override { QAccessible::deleteAccessibleInterface(id_); }
+    Announcer(const Announcer&) = delete;
+    Announcer& operator=(const Announcer&) = delete;
+
+    void announce(const QString& message) {
+        announcement_->setMessage(message);
+        QAccessibleEvent shown(announcement_, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+private:
+    AnnouncementAccessible* announcement_; // owned by the accessibility cache
+    QAccessible::Id id_;
+};
+
 // `object` as a `Widget` when `className`, the class Qt asks about, is exactly that class.
 template <typename Widget> Widget* asClass(const QString& className, QObject* object) {
     if (className != QLatin1StringView(Widget::staticMetaObject.className()))
@@ -203,6 +356,8 @@ QAccessibleInterface* accessibleInterface(const QString& className, QObject* obj
     // Screen readers expect an application's main window to be a frame, not a plain panel.
     if (auto* form = asClass<TForm1>(className, object))
         return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* entry = asClass<QLineEdit>(className, object))
+        return new EntryAccessible(entry);
     if (auto* bar = asClass<MenuBar>(className, object))
         return new MenuBarAccessible(bar);
     if (auto* box = asClass<MessageBox>(className, object))
@@ -212,6 +367,16 @@ QAccessibleInterface* accessibleInterface(const QString& className, QObject* obj
 
 } // namespace
 
+void announce(QWidget* source, const QString& message) {
+    if (!QAccessible::isActive())
+        return;
+    QWidget* window = source->window();
+    auto* announcer = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcer)
+        announcer = new Announcer(window);
+    announcer->announce(message);
+}
+
 void installAccessibility() {
     QAccessible::installFactory(accessibleInterface);
     // The application's interface may have been made already, without the factory.
@@ -220,3 +385,5 @@ void installAccessibility() {
 }
 
 } // namespace kelmora
+
+#include "accessibility.moc"

@@ -3,16 +3,27 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <utility>
 
 namespace kelmora {
 
 namespace {
 
-// Alt going down on its own. Platforms differ in whether that press already carries the Alt
-// modifier, so both count.
-bool isLoneAltPress(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Alt &&
-           (event->modifiers() & ~Qt::KeyboardModifiers(Qt::AltModifier)) == Qt::NoModifier;
+bool isAltPress(const QEvent* event) {
+    return (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+           static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Alt;
+}
+
+// A press as the window system reports it, as it happens. Qt's accessibility bridge delivers the
+// keys it held as posted events, which are not spontaneous, and so are the shortcut checks Qt
+// makes for them: those are presses already seen.
+bool isFreshPress(const QKeyEvent* press) {
+    return press->spontaneous() && !press->isAutoRepeat();
+}
+
+// Platforms differ in whether Alt's own press already carries the Alt modifier, so both count.
+bool hasNoOtherModifier(const QKeyEvent* press) {
+    return (press->modifiers() & ~Qt::KeyboardModifiers(Qt::AltModifier)) == Qt::NoModifier;
 }
 
 } // namespace
@@ -32,41 +43,53 @@ void LoneAltWatcher::watchWindow() {
 }
 
 bool LoneAltWatcher::eventFilter(QObject* watched, QEvent* event) {
-    if (pressedAlone_) {
+    // Only what widgets receive counts: on its way to them, a key may still be taken by the
+    // accessibility bridge, to be delivered again later.
+    if (!watched->isWidgetType())
+        return false;
+    if (watched == watchedWindow_ && isAltPress(event) &&
+        (!altDown_ || isFreshPress(static_cast<QKeyEvent*>(event))))
+        beginPress(static_cast<QKeyEvent*>(event));
+    else if (altDown_)
         followPress(event);
-    } else if (watched == watchedWindow_ && event->type() == QEvent::ShortcutOverride &&
-               widget_->isVisible() && widget_->isEnabled() &&
-               isLoneAltPress(static_cast<QKeyEvent*>(event))) {
-        // What ends the press (another key, a click) may reach any window, so the whole
-        // application is watched until Alt comes up.
-        pressedAlone_ = true;
-        qApp->installEventFilter(this);
-    }
     return QObject::eventFilter(watched, event);
 }
 
-void LoneAltWatcher::followPress(QEvent* event) {
-    bool altReleased = false;
+void LoneAltWatcher::beginPress(const QKeyEvent* press) {
+    alone_ = hasNoOtherModifier(press) && widget_->isVisible() && widget_->isEnabled();
+    if (altDown_)
+        return; // the release of the press before went elsewhere
+    altDown_ = true;
+    // What ends the press (another key, a click) may reach any window, so the whole application
+    // is watched until Alt comes up.
+    qApp->installEventFilter(this);
+}
+
+void LoneAltWatcher::followPress(const QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
-            if (event->type() != QEvent::KeyRelease)
-                return; // Alt is still held, or repeats
-            altReleased = true;
-        }
+        if (static_cast<const QKeyEvent*>(event)->key() != Qt::Key_Alt)
+            alone_ = false;
+        else if (event->type() == QEvent::KeyRelease)
+            endPress();
+        // Otherwise Alt is still held, repeats, or its press is delivered again.
         break;
     case QEvent::MouseButtonPress:
     case QEvent::FocusOut:
     case QEvent::WindowDeactivate:
+        alone_ = false;
         break;
     default:
-        return;
+        break;
     }
-    pressedAlone_ = false;
+}
+
+void LoneAltWatcher::endPress() {
+    altDown_ = false;
     qApp->removeEventFilter(this);
-    if (altReleased)
+    if (std::exchange(alone_, false))
         emit released();
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
 namespace kelmora {
@@ -10,6 +11,13 @@ namespace kelmora {
 // Tells when Alt is pressed and released on its own in the window of `widget`: no other key and
 // no click in between, and the window kept the keyboard. That is how a keyboard user reaches a
 // window's menu bar. A press counts only while `widget` is visible and enabled.
+//
+// Keys may reach the window late and twice over. While a screen reader listens, Qt's
+// accessibility bridge holds each key press and release until the reader answers, then delivers
+// it again; shortcuts, though, act on a press as it comes. Alt+T arrives as Alt going down, T
+// taken by its shortcut, and only then the held Alt press and release, with no T between them.
+// So a press is followed from the moment Alt first goes down until it comes up, and Alt's press
+// delivered again on the way is that same press, not a new lone one.
 class LoneAltWatcher : public QObject {
     Q_OBJECT
 public:
@@ -25,11 +33,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followPress(QEvent* event);
+    void beginPress(const QKeyEvent* press);
+    void followPress(const QEvent* event);
+    void endPress();
 
     QWidget* widget_;
     QPointer<QWidget> watchedWindow_;
-    bool pressedAlone_ = false;
+    bool altDown_ = false; // a press of Alt is followed
+    bool alone_ = false;   // and nothing has come between yet
 };
 
 } // namespace kelmora

@@ -1,6 +1,7 @@
 #include "window/tform1.h"
 
 #include "calc/calculation.h"
+#include "window/accessibility.h"
 #include "window/decimal_separator.h"
 #include "window/dispatcher.h"
 #include "window/help_notice.h"
@@ -49,12 +50,16 @@ void layOutPair(QLineEdit* entry, QLabel* caption) {
     caption->adjustSize(); // the caption sizes itself to its text; its corner stays
 }
 
-// Reveals a field pair: its entry, then its caption. Nothing else changes.
+// Reveals a field pair: its entry, then its caption. Nothing else changes; a screen reader
+// hears that the pair appeared, with its value, while the keyboard focus stays where it is.
 void reveal(QLineEdit* entry, QLabel* caption) {
+    if (!caption->isHidden())
+        return;
     if (!caption->testAttribute(Qt::WA_SetFont))
         layOutPair(entry, caption);
     entry->show();
     caption->show();
+    announce(entry, caption->text() + u' ' + entry->text());
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Kelmora through the AT-SPI bus, as a screen reader meets it: the window is a frame named
-# Kelmora, each entry is named and labelled by its caption, focus reads the caption and the
-# text, every menu item's action returns at once (also those that open a box), each box is a
-# modal alert that carries its message, and Qt's own texts follow the desktop's language.
+# Kelmora, each entry is named and labelled by its caption and its text is one attribute run,
+# focus reads the caption and the text, a reveal shows a notification of the pair with its
+# value, every menu item's action returns at once (also those that open a box), each box is a
+# modal alert whose one label is its message (no description to say it twice), and Qt's own
+# texts follow the desktop's language.
 #
 # Starts its own Xvfb and its own D-Bus session, in which the accessibility bus and its
 # registry start on demand; the reader itself is reader.py, a pyatspi client.

@@ -181,6 +181,11 @@ def check_entries_named_by_captions(frame):
                      relation_targets(labels[0], pyatspi.RELATION_LABEL_FOR))
         if showing(entry):
             fail(f"the entry {caption!r} shows before its pair is revealed")
+        # A reader that reads text run by run (Orca 43) reads up to the end of the last run.
+        text = entry.queryText()
+        for offset in (0, len(default) - 1):
+            expect_equal(f"attribute run at {offset} of the entry {caption!r}",
+                         (0, len(default)), tuple(text.getAttributes(offset)[1:]))
     return entries
 
 
@@ -193,23 +198,25 @@ def check_box(program, item, text, icon_name):
         lambda e: e.source.getRole() == pyatspi.ROLE_ALERT and (
             e.type == "window:activate" or e.detail1 == 1))
     box = opened.source
-    description = box.description
     expect_equal("box's name (the application title)", "kelmora", box.name)
-    if text is not None:
-        expect_equal("box's description", text, description)
-    if not description:
-        fail("the box's description is empty")
     if not states(box).contains(pyatspi.STATE_MODAL):
         fail("the box is not modal")
+    # A reader speaks the alert's labels as it opens; a description would say the text again.
     labels = [label.name for label in descendants(box, pyatspi.ROLE_LABEL)]
-    expect_equal("box's text", [description], labels)
+    expect_equal("box's labels", 1, len(labels))
+    message = labels[0]
+    if text is not None:
+        expect_equal("box's text", text, message)
+    if not message:
+        fail("the box's text is empty")
+    expect_equal("box's description", "", box.description)
     icons = [icon.name for icon in descendants(box, pyatspi.ROLE_IMAGE)]
     expect_equal("box's icon", [icon_name] if icon_name else [], icons)
     buttons = descendants(box, pyatspi.ROLE_PUSH_BUTTON)
     expect_equal("box's buttons", ["OK"], [button.name for button in buttons])
     program.press(buttons[0])
     program.wait_for("box to close", lambda: len(list(program.app)) == 1)
-    print(f"ok: {item.name} opens an alert reading {description!r}"
+    print(f"ok: {item.name} opens an alert reading {message!r}"
           + (f" with the icon {icon_name!r}" if icon_name else ""))
 
 
@@ -247,9 +254,16 @@ def go_through_the_window():
         print("ok: a frame named Kelmora; entries named by and labelled by their captions")
 
         step = "revealing the field pairs through the menu items' actions"
-        for item, entry in zip(items, entries):
+        for item, entry, (caption, default) in zip(items, entries, FIELDS):
+            program.events.clear()
             program.press(item)
             program.wait_for(f"{entry.name!r} to show", lambda: showing(entry))
+            # The focus stays where it is; a reader learns of the pair from a notification.
+            program.event(f"notification of the pair {caption!r}",
+                          lambda e: e.type == "object:state-changed:showing" and e.detail1 == 1
+                          and e.source.getRole() == pyatspi.ROLE_NOTIFICATION
+                          and e.source.name == f"{caption} {default}")
+        print("ok: each reveal shows a notification of its pair, with the value")
 
         step = "moving the focus from entry to entry"
         program.activate_window()
