@@ -87,38 +87,30 @@ TEST_P(LateKeys, OnlyAltAloneCountsAsLoneAlt) {
     EXPECT_EQ(entry->text(), QString());
 }
 
-void press(QWindow* window, Qt::Key key) {
-    QTest::keyPress(window, key);
+// Alt pressed and released on its own.
+void altAlone(QWindow* window) {
+    QTest::keyPress(window, Qt::Key_Alt);
+    QTest::keyRelease(window, Qt::Key_Alt);
 }
-void release(QWindow* window, Qt::Key key) {
-    QTest::keyRelease(window, key);
+
+// Alt+T, letting go of Alt before T, as xdotool does.
+void altTReleasingAltFirst(QWindow* window) {
+    QTest::keyPress(window, Qt::Key_T, Qt::AltModifier); // Alt goes down first
+    QTest::keyRelease(window, Qt::Key_Alt);
+    QTest::keyRelease(window, Qt::Key_T);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LoneAltWatcher, LateKeys,
-    ::testing::Values(LateCase{"AltAlone",
-                               [](QWindow* w) {
-                                   press(w, Qt::Key_Alt);
-                                   release(w, Qt::Key_Alt);
-                               },
-                               1, 0},
-                      LateCase{"AltTReleasingAltFirst",
-                               [](QWindow* w) {
-                                   QTest::keyPress(w, Qt::Key_T, Qt::AltModifier);
-                                   release(w, Qt::Key_Alt);
-                                   release(w, Qt::Key_T);
-                               },
-                               0, 1},
+    ::testing::Values(LateCase{"AltAlone", altAlone, 1, 0},
+                      LateCase{"AltTReleasingAltFirst", altTReleasingAltFirst, 0, 1},
                       LateCase{"AltTReleasingTFirst",
                                [](QWindow* w) { QTest::keyClick(w, Qt::Key_T, Qt::AltModifier); },
                                0, 1},
                       LateCase{"AltTThenAltAlone",
                                [](QWindow* w) {
-                                   QTest::keyPress(w, Qt::Key_T, Qt::AltModifier);
-                                   release(w, Qt::Key_Alt);
-                                   release(w, Qt::Key_T);
-                                   press(w, Qt::Key_Alt);
-                                   release(w, Qt::Key_Alt);
+                                   altTReleasingAltFirst(w);
+                                   altAlone(w);
                                },
                                1, 1}),
     [](const ::testing::TestParamInfo<LateCase>& info) { return info.param.name; });
