@@ -63,9 +63,14 @@ heard_line() { heard_since_mark | grep -qxF "$1"; }
 menu_bar_focused() { heard_since_mark | grep -q '^focus menu bar'; }
 set_mark() { mark=$(wc -l <"$heard"); }
 
+# Qt 6.4's bridge never frees the copies of the keys it still holds when a key ends the
+# program, as Alt+Z does here; in a sanitizer build that would be reported as our leak. The
+# program's own leaks are looked for by the other end-to-end tests.
+no_leak_check="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 for ((run = 1; run <= runs; run++)); do
     step="run $run: starting kelmora"
-    start_program -u AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS="$bus" \
+    start_program -u AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS="$bus" "$no_leak_check" \
         QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
     wait_for_main_window
     focus "$main"
