@@ -4,6 +4,7 @@
 #include "window/accessibility.h"
 #include "window/decimal_separator.h"
 #include "window/dispatcher.h"
+#include "window/early_keys.h"
 #include "window/help_notice.h"
 #include "window/menu_bar.h"
 #include "window/message_box.h"
@@ -73,6 +74,7 @@ TForm1::TForm1(QWidget* parent)
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     setAutoFillBackground(true);
+    new EarlyKeys(this); // keys typed as the window appears reach its commands too
 
     MainMenu1 = new MenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
