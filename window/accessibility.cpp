@@ -321,7 +321,6 @@ private:
 
 // Keeps a window's announcement for assistive tools as long as the window lives.
 class Announcer : public QObject {
-    Q_OBJECT
 public:
     explicit Announcer(QWidget* window)
         : QObject(window), announcement_(new AnnouncementAccessible(window)),
@@ -371,7 +370,10 @@ void announce(QWidget* source, const QString& message) {
     if (!QAccessible::isActive())
         return;
     QWidget* window = source->window();
-    auto* announcer = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
+    Announcer* announcer = nullptr;
+    for (QObject* child : window->children())
+        if ((announcer = dynamic_cast<Announcer*>(child)))
+            break;
     if (!announcer)
         announcer = new Announcer(window);
     announcer->announce(message);
@@ -385,5 +387,3 @@ void installAccessibility() {
 }
 
 } // namespace kelmora
-
-#include "accessibility.moc"

@@ -239,7 +239,11 @@ def main():
         print(f"ok: Orca is on ({speech.heard[0]!r})")
 
         step = "starting kelmora"
-        program_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # Qt 6.4's bridge never frees the keys it still holds when Alt+Z ends the program; in a
+        # sanitizer build that would count as our leak. The other end-to-end tests look for ours.
+        leak_check = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        program_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           ASAN_OPTIONS=leak_check)
         with open(os.path.join(WORK, "kelmora.log"), "w", encoding="utf-8") as out:
             program = subprocess.Popen([PROGRAM], env=program_env, stdout=out,
                                        stderr=subprocess.STDOUT)

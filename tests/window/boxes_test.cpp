@@ -188,7 +188,7 @@ TEST(ErrorText, AddsAFullStopAfterCharactersThatSortAfterIt) {
 
 // A screen reader meets each box as a modal alert titled like the box, described by its
 // message; the error box's icon is named.
-TEST(Boxes, ScreenReadersMeetAModalAlertDescribedByTheMessage) {
+TEST(Boxes, ScreenReadersMeetAModalAlertWhoseOneLabelIsTheMessage) {
     const struct {
         MessageBox::Kind kind;
         const char* text;
@@ -204,7 +204,16 @@ TEST(Boxes, ScreenReadersMeetAModalAlertDescribedByTheMessage) {
             ASSERT_NE(alert, nullptr);
             EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
             EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("gui_tests"));
-            EXPECT_EQ(alert->text(QAccessible::Description), QString::fromUtf8(c.text));
+            // The message is said once, as the alert's label; a description would repeat it.
+            EXPECT_EQ(alert->text(QAccessible::Description), QString());
+            int labelsWithTheMessage = 0;
+            for (int i = 0; i < alert->childCount(); ++i) {
+                QAccessibleInterface* child = alert->child(i);
+                if (child->role() == QAccessible::StaticText &&
+                    child->text(QAccessible::Name) == QString::fromUtf8(c.text))
+                    ++labelsWithTheMessage;
+            }
+            EXPECT_EQ(labelsWithTheMessage, 1);
             EXPECT_TRUE(alert->state().modal);
             QStringList iconNames;
             for (QLabel* icon : iconLabels(box)) {
