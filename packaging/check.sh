@@ -64,17 +64,27 @@ else
 fi
 
 # --- 2. The builds in clean roots --------------------------------------------------------------
+# The two releases build side by side, each with a log of its own, shown when both have ended.
+declare -A builds
 for release in 12 13; do
     tarball="$out/debian$release.tar"
-    if [ ! -f "$tarball" ]; then
-        echo "== packaging/clean-root.sh $release make $tarball"
-        packaging/clean-root.sh "$release" make "$tarball"
-    fi
     reproduce=
     [ "$release" != 12 ] || reproduce=reproduce
-    echo "== packaging/clean-root.sh $release build $tarball $out/source $out/debian$release $reproduce"
-    packaging/clean-root.sh "$release" build "$tarball" "$out/source" "$out/debian$release" $reproduce ||
-        fail "Debian $release: the clean root could not be used"
+    (
+        if [ ! -f "$tarball" ]; then
+            echo "== packaging/clean-root.sh $release make $tarball"
+            packaging/clean-root.sh "$release" make "$tarball"
+        fi
+        echo "== packaging/clean-root.sh $release build $tarball $out/source $out/debian$release $reproduce"
+        packaging/clean-root.sh "$release" build "$tarball" "$out/source" "$out/debian$release" $reproduce
+    ) >"$work/debian$release.log" 2>&1 &
+    builds[$release]=$!
+done
+for release in 12 13; do
+    status=0
+    wait "${builds[$release]}" || status=$?
+    cat "$work/debian$release.log"
+    [ "$status" -eq 0 ] || fail "Debian $release: the clean root could not be used"
     results="$out/debian$release/results"
     [ -f "$results" ] || continue
     while read -r step status; do
