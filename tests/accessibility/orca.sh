@@ -22,14 +22,6 @@ for tool in orca speech-dispatcher espeak-ng; do
         fail "no $tool (packages orca, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng)"
 done
 
-# Orca 48 (Debian 13's) starts here but sends nothing to speech, not even that it is on; until
-# the walk learns what it wants, it walks with Orca 43 (Debian 12's) alone.
-orca_version=$(dpkg-query -W -f='${Version}' orca)
-if dpkg --compare-versions "$orca_version" ge 48; then
-    echo "SKIP: the walk does not yet hear Orca $orca_version"
-    exit 77
-fi
-
 start_xvfb
 
 # Taken after Xvfb has started, so that no server outlives the test holding it; the walk is
