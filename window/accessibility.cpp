@@ -246,12 +246,19 @@ private:
     QLineEdit* entry() const { return static_cast<QLineEdit*>(widget()); }
 };
 
-// For assistive tools a box is a modal alert. A screen reader speaks an alert's labels, the
-// message among them, as it opens; a description would repeat the message.
+// For assistive tools a box is a modal alert named by its message. A screen reader speaks an
+// alert's name as it opens, then those of its labels that do not repeat the name: Orca 48
+// passes over labels of fewer than three words, which a Chinese message always is, and a
+// description would be a second reading in Orca 43.
 class MessageBoxAccessible : public QAccessibleWidget {
 public:
     explicit MessageBoxAccessible(MessageBox* box)
         : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? static_cast<MessageBox*>(widget())->shownText()
+                                         : QAccessibleWidget::text(kind);
+    }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -330,7 +337,12 @@ public:
     Announcer& operator=(const Announcer&) = delete;
 
     void announce(const QString& message) {
-        announcement_->setMessage(message);
+        if (message != announcement_->text(QAccessible::Name)) {
+            announcement_->setMessage(message);
+            // A reader that keeps the names it has read (Orca 48) would speak the last pair's.
+            QAccessibleEvent renamed(announcement_, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
         QAccessibleEvent shown(announcement_, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }

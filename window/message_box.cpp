@@ -91,6 +91,10 @@ void MessageBox::setText(const QString& text) {
     textLabel_->setMaximumSize(widest, tallest);
 }
 
+QString MessageBox::shownText() const {
+    return textLabel_->text();
+}
+
 QString MessageBox::clipboardText() const {
     QString buttonCaptions = okButton_->text().remove(u'&') + QStringLiteral("   ");
     QString copied;
@@ -118,6 +122,10 @@ void MessageBox::showEvent(QShowEvent* event) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen.center());
     move(frame.topLeft());
+    // The box's accessible name is its text, which may have changed while it was hidden; a
+    // reader that keeps the names it has read (Orca 48) learns it afresh.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

@@ -20,6 +20,8 @@ public:
 
     Kind kind() const { return kind_; }
     const QString& text() const { return text_; }
+    // The text as the box shows it: cut to what could ever fit on the screen.
+    QString shownText() const;
     // Shows `text` in place of the box's text.
     void setText(const QString& text);
     QPushButton* okButton() const { return okButton_; }

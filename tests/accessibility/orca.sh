@@ -5,7 +5,8 @@
 #
 # Starts its own Xvfb and its own D-Bus session, in which the accessibility bus and its
 # registry start on demand; Orca gets a home of its own. Orca allows one instance per user, so
-# the test runs alone.
+# the test runs alone, and two runs of it on one machine (from two build directories, say) take
+# turns through a lock of the user's.
 #
 # Usage: orca.sh PATH/TO/kelmora
 set -euo pipefail
@@ -21,20 +22,20 @@ for tool in orca speech-dispatcher espeak-ng; do
         fail "no $tool (packages orca, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng)"
 done
 
-# Orca 48 (Debian 13's) starts here but sends nothing to speech, not even that it is on; until
-# the walk learns what it wants, it walks with Orca 43 (Debian 12's) alone.
-orca_version=$(dpkg-query -W -f='${Version}' orca)
-if dpkg --compare-versions "$orca_version" ge 48; then
-    echo "SKIP: the walk does not yet hear Orca $orca_version"
-    exit 77
-fi
-
 start_xvfb
+
+# Taken after Xvfb has started, so that no server outlives the test holding it; the walk is
+# run without it for the same reason (speech-dispatcher, which Orca starts, may linger).
+step="waiting for another run's Orca to end"
+lock_dir=${XDG_RUNTIME_DIR:-/tmp}
+[ -d "$lock_dir" ] && [ -w "$lock_dir" ] || lock_dir=/tmp
+exec {lock_fd}>>"$lock_dir/kelmora-orca-$(id -un).lock"
+flock -w 600 "$lock_fd" || fail "another run held the lock for 600 s"
 
 step="walking through kelmora with Orca"
 status=0
 timeout -k 5 480 env -u AT_SPI_BUS_ADDRESS \
     dbus-run-session -- "$python" -u "$(dirname "$0")/orca_walk.py" "$program" "$work" \
-    2> >(grep -v -e '^dbus-daemon\[' >&2) || status=$?
+    2> >(grep -v -e '^dbus-daemon\[' >&2) {lock_fd}>&- || status=$?
 ((status != 124)) || fail "the walk still ran after 480 s"
 ((status == 0)) || exit "$status"

@@ -48,8 +48,9 @@ class Speech:
     """What Orca says, from its debug log as it grows."""
 
     # What follows the utterance: the name of a voice other than the default, then the
-    # voice's settings as a Python dict.
-    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{.*\})?\s*$")
+    # voice's settings as a Python dict, which Orca 48 (and Orca 43 for a key's name) sets off
+    # with a space.
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?: ?\{.*\})?\s*$")
 
     def __init__(self, path):
         self.path = path

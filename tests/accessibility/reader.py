@@ -198,10 +198,10 @@ def check_box(program, item, text, icon_name):
         lambda e: e.source.getRole() == pyatspi.ROLE_ALERT and (
             e.type == "window:activate" or e.detail1 == 1))
     box = opened.source
-    expect_equal("box's name (the application title)", "kelmora", box.name)
     if not states(box).contains(pyatspi.STATE_MODAL):
         fail("the box is not modal")
-    # A reader speaks the alert's labels as it opens; a description would say the text again.
+    # A reader speaks the alert's name as it opens, and passes over a label that repeats it; a
+    # description would say the text again.
     labels = [label.name for label in descendants(box, pyatspi.ROLE_LABEL)]
     expect_equal("box's labels", 1, len(labels))
     message = labels[0]
@@ -209,6 +209,7 @@ def check_box(program, item, text, icon_name):
         expect_equal("box's text", text, message)
     if not message:
         fail("the box's text is empty")
+    expect_equal("box's name (its text)", message, box.name)
     expect_equal("box's description", "", box.description)
     icons = [icon.name for icon in descendants(box, pyatspi.ROLE_IMAGE)]
     expect_equal("box's icon", [icon_name] if icon_name else [], icons)

@@ -203,8 +203,9 @@ TEST(Boxes, ScreenReadersMeetAModalAlertWhoseOneLabelIsTheMessage) {
             QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
             ASSERT_NE(alert, nullptr);
             EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
-            EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("gui_tests"));
-            // The message is said once, as the alert's label; a description would repeat it.
+            // The message is said once, as the alert's name; the label that shows it repeats the
+            // name, which readers pass over, and a description would repeat it again.
+            EXPECT_EQ(alert->text(QAccessible::Name), QString::fromUtf8(c.text));
             EXPECT_EQ(alert->text(QAccessible::Description), QString());
             int labelsWithTheMessage = 0;
             for (int i = 0; i < alert->childCount(); ++i) {
@@ -247,6 +248,8 @@ TEST(Boxes, AReadyBoxIsMetOnlyOnceOpenAndShowsItsOwnText) {
             EXPECT_EQ(box->text(), text);
             EXPECT_EQ(box->findChild<QLabel*>()->text(), text);
             EXPECT_TRUE(applicationWindows().contains(box));
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), text)
+                << "the box is named by the text it opens with";
             box->accept();
         });
         showInformation(&window, text);
