@@ -17,7 +17,7 @@ namespace {
 
 // The picture's words in the order given, row after row.
 QByteArray pixelWords(const QImage& image, bool bigEndian) {
-    QByteArray words(image.width() * image.height() * 4, Qt::Uninitialized);
+    QByteArray words(image.sizeInBytes(), Qt::Uninitialized); // 32-bit rows have no padding
     char* out = words.data();
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
