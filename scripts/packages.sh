@@ -16,7 +16,8 @@ debian_release() {
     (. /etc/os-release && echo "${VERSION_ID-}")
 }
 
-# kelmora_control_packages: the packages debian/control's Build-Depends name for a build with its
+# kelmora_control_packages: for the stages that install them by name for another architecture
+# (scripts/test-arch), the packages debian/control's Build-Depends name for a build with its
 # tests on this machine's architecture, the first of each set of alternatives; not
 # debhelper-compat, which only names debhelper's level to dpkg-buildpackage.
 kelmora_control_packages() {
@@ -29,11 +30,6 @@ kelmora_control_packages() {
             print $first->{package}, "\n" unless $first->{package} eq "debhelper-compat";
         }' "$kelmora_checkout/debian/control"
 }
-
-# Building and running the program, for the stages that install them by name for another
-# architecture (scripts/test-arch).
-# shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
-mapfile -t KELMORA_RUN_PACKAGES < <(kelmora_control_packages)
 
 # What no Debian build needs: the habit checks (clang-format, clang-tidy, shellcheck, pyflakes3),
 # the fuzzing compiler, the tools of the package stage (the roots it builds in, mmdebstrap in
