@@ -9,6 +9,7 @@
 #include "window/menu_bar.h"
 #include "window/message_box.h"
 #include "window/picture.h"
+#include "window/shortcuts_in_turn.h"
 #include "window/song_font.h"
 
 #include <QAction>
@@ -74,7 +75,8 @@ TForm1::TForm1(QWidget* parent)
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     setAutoFillBackground(true);
-    new EarlyKeys(this); // keys typed as the window appears reach its commands too
+    new EarlyKeys(this);       // keys typed as the window appears reach its commands too
+    new ShortcutsInTurn(this); // and access keys act after the keys typed before them
 
     MainMenu1 = new MenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));

@@ -1,9 +1,7 @@
-// Alt alone, when keys reach the window late: a stand-in for Qt's AT-SPI bridge holds each key
-// press and release as it comes, as the bridge does while a screen reader listens, and delivers
-// them again once the reader "answers". Shortcuts act on the presses as they come.
+// Alt alone, when keys reach the window late, held by a stand-in for Qt's AT-SPI bridge.
+#include "tests/window/held_keys.h"
 #include "window/lone_alt_watcher.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
@@ -13,37 +11,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-#include <utility>
-#include <vector>
 
 namespace kelmora {
 namespace {
-
-// Holds key events at the window-system window until answer(), then posts them in order.
-class HeldKeys : public QObject {
-public:
-    HeldKeys() { qApp->installEventFilter(this); }
-
-    void answer() {
-        for (auto& [target, key] : held_)
-            QCoreApplication::postEvent(target, key.release());
-        held_.clear();
-        QCoreApplication::processEvents();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-            event->spontaneous() && watched->isWindowType()) {
-            held_.emplace_back(watched, static_cast<QKeyEvent*>(event)->clone());
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::vector<std::pair<QObject*, std::unique_ptr<QKeyEvent>>> held_;
-};
 
 struct LateCase {
     const char* name;
@@ -79,7 +49,7 @@ protected:
 };
 
 TEST_P(LateKeys, OnlyAltAloneCountsAsLoneAlt) {
-    HeldKeys bridge;
+    test::HeldKeys bridge;
     GetParam().type(window->windowHandle());
     bridge.answer();
     EXPECT_EQ(loneAlts, GetParam().loneAlts);
