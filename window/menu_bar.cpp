@@ -268,10 +268,12 @@ MenuBar::Arrangement MenuBar::arrange(int width) const {
     Arrangement result{width, {}, {}};
     std::vector<int> itemWidths;
     int rowHeight = 0;
-    for (QAction* action : actions()) {
+    const QList<QAction*> items = actions();
+    const std::vector<QSize>& texts = textSizes();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        QAction* action = items[qsizetype(i)];
         const QStyleOptionMenuItem option = itemOption(action);
-        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, action->text());
-        const QSize item = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, this);
+        const QSize item = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, texts[i], this);
         result.placements.push_back({action, {}});
         itemWidths.push_back(item.width());
         rowHeight = std::max(rowHeight, item.height());
@@ -297,6 +299,15 @@ MenuBar::Arrangement MenuBar::arrange(int width) const {
     return result;
 }
 
+const std::vector<QSize>& MenuBar::textSizes() const {
+    if (!textSizes_) {
+        textSizes_.emplace();
+        for (const QAction* action : actions())
+            textSizes_->push_back(fontMetrics().size(Qt::TextShowMnemonic, action->text()));
+    }
+    return *textSizes_;
+}
+
 const MenuBar::Arrangement& MenuBar::arrangement() const {
     if (!arrangement_ || arrangement_->width != width())
         arrangement_ = arrange(width());
@@ -304,6 +315,7 @@ const MenuBar::Arrangement& MenuBar::arrangement() const {
 }
 
 void MenuBar::relayout() {
+    textSizes_.reset();
     arrangement_.reset();
     updateGeometry();
     update();

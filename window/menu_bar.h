@@ -71,6 +71,9 @@ private:
     };
 
     Arrangement arrange(int width) const;
+    // The size of each item's text, in the order of actions(). Laying text out is most of what
+    // arranging the bar costs, and the layout asks for the bar's size at several widths.
+    const std::vector<QSize>& textSizes() const;
     const Arrangement& arrangement() const;
     void relayout();
     QStyleOptionMenuItem itemOption(QAction* action) const;
@@ -83,6 +86,7 @@ private:
     void leaveKeyboardMode();
     void toggleKeyboardMode();
 
+    mutable std::optional<std::vector<QSize>> textSizes_;
     mutable std::optional<Arrangement> arrangement_;
     QHash<QAction*, QShortcut*> accessKeys_;
     QPointer<QAction> highlighted_;

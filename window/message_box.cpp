@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <initializer_list>
 #include <memory>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -24,14 +24,44 @@
 namespace kelmora {
 
 namespace {
+
 const QString kSeparatorLine(27, u'-');
 const QString kLineEnd = QStringLiteral("\r\n");
+
 } // namespace
+
+// The box's message. Qt's label measures its text anew for each size the box's layout asks of
+// it, shaping the whole text every time, and that was most of the work between the key press
+// and the box on screen. A text no wider than the box lets it be takes the same size at every
+// width the box can give it, so the box measures it once, as the text is given, and its size
+// is what the label would have found. A wider text, which wraps, or one with tabs, the label
+// measures itself.
+class MessageText : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // Shows `text`; `unwrapped` is its size when it needs no wrapping, else nothing.
+    void setText(const QString& text, std::optional<QSize> unwrapped) {
+        unwrapped_ = unwrapped;
+        QLabel::setText(text);
+    }
+
+    QSize sizeHint() const override { return unwrapped_ ? *unwrapped_ : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return unwrapped_ ? *unwrapped_ : QLabel::minimumSizeHint();
+    }
+    int heightForWidth(int width) const override {
+        return unwrapped_ ? unwrapped_->height() : QLabel::heightForWidth(width);
+    }
+
+private:
+    std::optional<QSize> unwrapped_;
+};
 
 MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      kind_(kind), textLabel_(new QLabel(this)),
+      kind_(kind), textLabel_(new MessageText(this)),
       okButton_(new QPushButton(QStringLiteral("OK"), this)) {
     setWindowTitle(applicationTitle());
     setWindowModality(Qt::ApplicationModal);
@@ -84,9 +114,12 @@ void MessageBox::setText(const QString& text) {
     const qsizetype showable = qsizetype{widest / std::max(1, metrics.horizontalAdvance(u'.'))} *
                                (tallest / std::max(1, metrics.lineSpacing()) + 1);
     const QString shown = text.left(showable);
-    const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, widest, tallest), Qt::TextWordWrap, shown);
-    textLabel_->setText(shown);
+    const QRect area(0, 0, widest, tallest);
+    const QRect unwrapped = metrics.boundingRect(area, 0, shown);
+    // Wrapping lays tabs out anew, and the label measures no empty text at all.
+    const bool fits = unwrapped.width() <= widest && !shown.isEmpty() && !shown.contains(u'\t');
+    const QRect wrapped = fits ? unwrapped : metrics.boundingRect(area, Qt::TextWordWrap, shown);
+    textLabel_->setText(shown, fits ? std::optional(unwrapped.size()) : std::nullopt);
     textLabel_->setMinimumWidth(std::min(wrapped.width(), widest));
     textLabel_->setMaximumSize(widest, tallest);
 }
@@ -158,16 +191,27 @@ void releaseFreedMemory() {
 #endif
 }
 
-// Makes a box of each of these kinds ready over `window`, native window and all, unless one is.
-void makeReady(std::initializer_list<MessageBox::Kind> kinds, QWidget* window) {
-    for (const MessageBox::Kind kind : kinds)
-        if (!readyBox(kind, window))
-            (new MessageBox(kind, QString(), window))->createNativeWindow();
+// Full-width punctuation, digits and Latin letters, which the boxes' Chinese texts have beside
+// the characters of the window's own captions. For them Qt looks up and loads fallback faces
+// the window has not needed, over a million instructions the first box would otherwise wait
+// for.
+const QString kTextSample = QStringLiteral("：（）！，。0123456789.Aa'");
+
+// Makes a box of this kind ready over `window`, native window and all, unless one is, with
+// the faces its text may need loaded.
+void makeReady(MessageBox::Kind kind, QWidget* window) {
+    if (readyBox(kind, window))
+        return;
+    auto* box = new MessageBox(kind, QString(), window);
+    box->createNativeWindow();
+    box->fontMetrics().horizontalAdvance(kTextSample);
     releaseFreedMemory();
 }
 
-// Makes the window's boxes ready on the turn of the event loop after its first drawing, so
-// that neither the window's first appearance nor its first box waits for them.
+// Makes the window's boxes ready on the turns of the event loop after its first drawing, so
+// that neither the window's first appearance nor its first box waits for them: the
+// information box first, then, on a turn of its own, the error box, whose stop icon is looked
+// up through the icon themes, so that a key pressed meanwhile waits for one box at most.
 class FirstPaintWatcher : public QObject {
 public:
     explicit FirstPaintWatcher(QWidget* window) : QObject(window) {
@@ -180,7 +224,9 @@ protected:
             watched->removeEventFilter(this);
             auto* window = static_cast<QWidget*>(watched);
             QTimer::singleShot(0, window, [window] {
-                makeReady({MessageBox::Kind::Information, MessageBox::Kind::Error}, window);
+                makeReady(MessageBox::Kind::Information, window);
+                QTimer::singleShot(0, window,
+                                   [window] { makeReady(MessageBox::Kind::Error, window); });
             });
             deleteLater();
         }
@@ -204,7 +250,7 @@ void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
         box = std::make_unique<MessageBox>(kind, text, parent);
     box->exec();
     box.reset();
-    QTimer::singleShot(0, parent, [kind, parent] { makeReady({kind}, parent); });
+    QTimer::singleShot(0, parent, [kind, parent] { makeReady(kind, parent); });
 }
 
 } // namespace

@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace kelmora {
 
+class MessageText;
+
 // The program's two boxes: the information box (results and notices, no icon) and the error
 // box (a failed command, with the stop icon). Both are captioned with the application title,
 // show their text as plain text, have one "OK" button for Enter, Esc and click, and put
@@ -47,7 +49,7 @@ protected:
 private:
     Kind kind_;
     QString text_;
-    QLabel* textLabel_;
+    MessageText* textLabel_;
     QPushButton* okButton_;
 };
 

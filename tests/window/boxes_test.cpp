@@ -102,6 +102,28 @@ TEST(InformationBox, CentredOnTheScreenAndWrappedWithinHalfItsWidth) {
     });
 }
 
+// A text that needs no wrapping the box measures once, itself, rather than leaving it to the
+// label at every size the layout asks for. The label must still give the layout what Qt's
+// label would have found, or the box would not look as it did.
+TEST(Boxes, AnUnwrappedTextTakesTheSizeQtsLabelWouldGiveIt) {
+    for (const QString& text :
+         {QString(), QStringLiteral("OK"), QStringLiteral("计算电流为：30.39（A）！"),
+          QStringLiteral("'x' is not a valid floating point value."),
+          QStringLiteral("  spaces before and after  "), QStringLiteral("two\nlines"),
+          QStringLiteral("a\ttab"), QStringLiteral("x\n").repeated(1000)}) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        MessageBox box(MessageBox::Kind::Information, text);
+        box.ensurePolished();
+        QLabel* label = box.findChild<QLabel*>();
+        EXPECT_EQ(label->sizeHint(), label->QLabel::sizeHint());
+        EXPECT_EQ(label->minimumSizeHint(), label->QLabel::minimumSizeHint());
+        for (const int width : {0, label->minimumWidth() - 1, label->minimumWidth(),
+                                label->maximumWidth(), 4 * label->maximumWidth()})
+            EXPECT_EQ(label->heightForWidth(width), label->QLabel::heightForWidth(width))
+                << "at width " << width;
+    }
+}
+
 TEST(Boxes, AHugeTextStaysWithinTheScreenAndIsCopiedWhole) {
     const QString words = QStringLiteral("0123456789 ").repeated(100000);
     const QString unbroken(1 << 20, u'7');
