@@ -1,12 +1,9 @@
 // Build tool: turns a PNG of the program icon into the pixels the window is given, so that the
-// program itself decodes nothing at start-up. Writes the picture's 32-bit ARGB words
-// (QImage::Format_ARGB32), the words X11's icon property takes, so that Qt sends them as they
-// are instead of converting every pixel as the window appears; made by way of premultiplied
-// alpha, they are the very words Qt sent when the program kept its icon premultiplied. They are
-// in the byte order given, the one of the processor the program is built for (CMake's
-// CMAKE_CXX_BYTE_ORDER), row by row with no padding and no header; the icon's size is in its
-// resource name. The tool runs on the machine that builds, so a cross-build needs no emulator
-// for it.
+// program itself decodes nothing at start-up. Writes the picture's 32-bit premultiplied ARGB
+// words (QImage::Format_ARGB32_Premultiplied) in the byte order given, the one of the processor
+// the program is built for (CMake's CMAKE_CXX_BYTE_ORDER), row by row with no padding and no
+// header; the icon's size is in its resource name. The tool runs on the machine that builds, so
+// a cross-build needs no emulator for it.
 //
 // Usage: icon_pixels BIG_ENDIAN|LITTLE_ENDIAN IN.png OUT
 
@@ -45,8 +42,7 @@ int main(int argc, char** argv) {
     }
     const bool bigEndian = std::strcmp(argv[1], "BIG_ENDIAN") == 0;
     const QImage image = QImage(QString::fromLocal8Bit(argv[2]))
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                             .convertToFormat(QImage::Format_ARGB32);
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QFile out(QString::fromLocal8Bit(argv[3]));
     const QByteArray words = image.isNull() ? QByteArray() : pixelWords(image, bigEndian);
     if (image.isNull() || !out.open(QIODevice::WriteOnly) || out.write(words) != words.size()) {

@@ -116,9 +116,7 @@ TEST_F(Form, CarriesTheProgramIconInEverySize) {
         SCOPED_TRACE(size.width());
         const QImage stored(QStringLiteral(KELMORA_ICON_DIR "/%1x%1.png").arg(size.width()));
         ASSERT_EQ(stored.size(), size);
-        // As the window system is sent them: by way of premultiplied alpha, in plain ARGB.
-        const QImage expected = stored.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                    .convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = stored.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(QApplication::windowIcon().pixmap(size).toImage(), expected);
         EXPECT_EQ(form->windowIcon().pixmap(size).toImage(), expected);
     }
