@@ -2,7 +2,8 @@
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake -DKELMORA_TRIPLET=arm-linux-gnueabihf …
 # The target's libraries come through multiarch (dpkg --add-architecture), or from an extra root
 # given in CMAKE_FIND_ROOT_PATH. Programs built here, the test discovery included, run under
-# qemu-user; the build itself runs none (tools/ are built for this machine). Qt's code generators (moc, rcc, uic) are the host's: QT_HOST_PATH points at them.
+# qemu-user; the build itself runs none (tools/ are built for this machine). Qt's code generators
+# (moc, rcc, uic) are the host's: QT_HOST_PATH points at them.
 if(NOT KELMORA_TRIPLET)
     message(FATAL_ERROR "Set KELMORA_TRIPLET to the target's GNU triplet, e.g. arm-linux-gnueabihf")
 endif()
