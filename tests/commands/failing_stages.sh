@@ -55,10 +55,12 @@ stand_in "$bin/python3" 'seq 0 $((PROCESSORS - 1))'
 stand_in "$bin/taskset" ':'
 
 # The stages of each lane, in order, and what the run calls each.
-windows_lane=(normal sanitize portable fuzz faults arch-calc debian13)
+# (The fuzz stage runs two workflows, fuzz and fuzz-words.)
+windows_lane=(normal sanitize portable fuzz fuzz-words faults arch-calc debian13)
 builds_lane=(habits package arch-program)
 declare -A called=([habits]="Habits" [normal]="Workflow normal" [sanitize]="Workflow sanitize"
-    [portable]="Workflow portable" [fuzz]="Workflow fuzz" [faults]="Planted faults"
+    [portable]="Workflow portable" [fuzz]="Workflow fuzz" [fuzz-words]="Workflow fuzz-words"
+    [faults]="Planted faults"
     [package]="Debian package" [arch-calc]="Architectures armel" [arch-program]="Architectures arm64"
     [debian13]="Debian 13")
 
