@@ -50,11 +50,12 @@ habits unchanged || fail "check-habits fails on the tree as it is" unchanged
 echo "ok: check-habits passes on the tree as it is"
 
 pristine=$(cat "$copy/calc/failure.cpp")
-# plant NAME OLD NEW WHAT_MUST_BE_SAID: replaces OLD, which must be there, by NEW in the copy's
-# calc/failure.cpp; check-habits must then fail, saying WHAT_MUST_BE_SAID (a regular
-# expression); the file is then put back.
+# plant NAME OLD NEW SAID OTHER: replaces OLD, which must be there, by NEW in the copy's
+# calc/failure.cpp; check-habits must then fail, saying SAID (a regular expression) and not
+# OTHER, what the other check would say: each fault is one check's alone. The file is then put
+# back.
 plant() {
-    local name=$1 old=$2 new=$3 said=$4
+    local name=$1 old=$2 new=$3 said=$4 other=$5
     [[ $pristine == *"$old"* ]] || {
         echo "FAIL: $name: calc/failure.cpp no longer holds \"$old\"; update the fault" >&2
         exit 1
@@ -62,13 +63,15 @@ plant() {
     printf '%s\n' "${pristine/"$old"/"$new"}" >"$copy/calc/failure.cpp"
     ! habits "$name" || fail "check-habits passes with $name planted" "$name"
     grep -Eq "$said" "$scratch/$name.log" || fail "check-habits did not say \"$said\"" "$name"
+    ! grep -Eq "$other" "$scratch/$name.log" || fail "not $name alone: \"$other\"" "$name"
     printf '%s\n' "$pristine" >"$copy/calc/failure.cpp"
     echo "ok: check-habits fails on $name: $(grep -Em1 "$said" "$scratch/$name.log")"
 }
-plant "a formatting fault" "namespace kelmora {" "namespace  kelmora {" \
-    'calc/failure\.cpp:.*clang-format-violations'
-plant "a clang-tidy finding" "Failure divisionByZero() {" \
-    "bool isNone(const Failure* failure) { return failure == 0; }
+format='calc/failure\.cpp:.*clang-format-violations' tidy='calc/failure\.cpp:.*\[modernize-use-nullptr'
+plant "a formatting fault" "namespace kelmora {" "namespace  kelmora {" "$format" "$tidy"
+plant "a clang-tidy finding" "Failure divisionByZero() {" "bool isNone(const Failure* failure) {
+    return failure == 0;
+}
 
-Failure divisionByZero() {" 'calc/failure\.cpp:.*\[modernize-use-nullptr'
+Failure divisionByZero() {" "$tidy" "$format"
 echo "PASS: check-habits fails on each planted fault"

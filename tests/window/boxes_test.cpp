@@ -164,11 +164,15 @@ TEST(Boxes, OfAHugeTextTheLabelAndTheBoxsNameHoldWhatCanShow) {
             const QFontMetrics metrics = label->fontMetrics();
             EXPECT_LE(shown.size(), qsizetype{screen.width() / 2} *
                                         (screen.height() / metrics.lineSpacing() + 1));
+            // As large as the box lets it be, and all of it filled.
+            const QSize most = label->maximumSize();
+            EXPECT_TRUE(label->height() == most.height() || label->width() == most.width())
+                << label->width() << "x" << label->height() << " of at most " << most.width() << "x"
+                << most.height();
             const QRect laidOut =
                 metrics.boundingRect(QRect(0, 0, label->width(), 0), Qt::TextWordWrap, shown);
-            EXPECT_TRUE(laidOut.height() >= label->height() || laidOut.width() >= label->width())
-                << "the label's " << label->width() << "x" << label->height()
-                << " are not filled by the " << shown.size() << " characters it holds";
+            EXPECT_TRUE(laidOut.height() >= most.height() || laidOut.width() >= most.width())
+                << "the " << shown.size() << " characters the label holds do not fill it";
             EXPECT_EQ(box->shownText(), shown);
             EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), shown);
             EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), shown);
