@@ -1,5 +1,6 @@
 // How long the window takes from choosing 计算电流 to its box being shown: for the default
-// texts, and with a 1 MiB text pasted into an entry, which the error box reports whole.
+// texts, with a 1 MiB text pasted into an entry, which the error box reports whole, and with a
+// million characters of words, which its text then wraps.
 
 #include "app/startup.h"
 #include "window/message_box.h"
@@ -45,6 +46,12 @@ void pastedMebibyte(benchmark::State& state) {
     timeCalculation(state, QString(1 << 20, u'7') + u'x');
 }
 BENCHMARK(pastedMebibyte)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A million characters of words: the box's text wraps, which the label lays out itself.
+void millionCharactersOfWords(benchmark::State& state) {
+    timeCalculation(state, QStringLiteral("0123456789 ").repeated(90910) + u'x');
+}
+BENCHMARK(millionCharactersOfWords)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -347,6 +347,8 @@ QAction* MenuBar::neighbour(QAction* from, int step) const {
     if (items.isEmpty())
         return nullptr;
     const qsizetype at = items.indexOf(from);
+    // From no item, as on entering keyboard mode or once the highlighted item was removed: the
+    // first item forwards, the last backwards.
     if (at < 0)
         return step > 0 ? items.front() : items.back();
     return items[(at + step + items.size()) % items.size()];

@@ -75,6 +75,9 @@ MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     okButton_->setDefault(true);
     okButton_->setAutoDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    // The keyboard is on OK from the start, not only once the window system makes the box
+    // active: keys typed ahead of the box (a Space after Alt+Y) reach it as it opens.
+    okButton_->setFocus();
 
     auto* message = new QHBoxLayout;
     message->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);

@@ -4,7 +4,8 @@
 # focus reads the caption and the text, a reveal shows a notification of the pair with its
 # value, every menu item's action returns at once (also those that open a box), each box is a
 # modal alert whose one label is its message (no description to say it twice), and Qt's own
-# texts follow the desktop's language.
+# texts follow the desktop's language. A reader that keeps the names it has read (Orca 48) is
+# told each notification's and each box's new name before they show.
 #
 # Starts its own Xvfb and its own D-Bus session, in which the accessibility bus and its
 # registry start on demand; the reader itself is reader.py, a pyatspi client.

@@ -30,6 +30,10 @@ FIELDS = [("需用系数  Kx", "0.9"), ("功率因数cosφ", "0.9"), ("三相电
 # What Qt's context menu of an entry says in English; under zh_CN every item must differ.
 ENGLISH_CONTEXT_MENU = ["Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"]
 
+# The events a reader that keeps the names it has read goes by.
+NAME_CHANGED = "object:property-change:accessible-name"
+TOLD = (NAME_CHANGED, "object:state-changed:showing", "window:activate")
+
 step = "starting"
 
 
@@ -50,6 +54,10 @@ class Program:
         self.events = []
         for kind in ("window:activate", "object:state-changed:showing", "focus:"):
             pyatspi.Registry.registerEventListener(self.events.append, kind)
+        # Every renaming and showing, in the order the program sent them, for what a reader that
+        # keeps the names it has read is told (Orca 48).
+        self.told = []
+        pyatspi.Registry.registerEventListener(self.note_told, *TOLD)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=RUNTIME,
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         for name in ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE", "WAYLAND_DISPLAY"):
@@ -72,6 +80,34 @@ class Program:
             self.process.wait()
         pyatspi.Registry.deregisterEventListener(self.events.append, "window:activate",
                                                  "object:state-changed:showing", "focus:")
+        pyatspi.Registry.deregisterEventListener(self.note_told, *TOLD)
+
+    def note_told(self, event):
+        """Notes each event as it comes. Qt's bridge sends a renaming without the name, so a
+        reader reads the name anew as it is told of it: so does this, then."""
+        name = None
+        if event.type == NAME_CHANGED:
+            try:
+                name = event.source.name
+            except GLib.Error:
+                pass  # about an object that has gone since
+        self.told.append((event.type, event.source, event.detail1, name))
+
+    def names_told_on_showing(self, shows):
+        """For each object that shows(type, source, detail1) picks, in order: the name a reader
+        that keeps names holds for it then, the one read at its last renaming before it, or
+        None when it was never renamed."""
+        names, told = {}, []
+        for kind, source, detail1, name in self.told:
+            if kind == NAME_CHANGED:
+                names[source] = name
+            else:
+                try:
+                    if shows(kind, source, detail1):
+                        told.append(names.get(source))
+                except GLib.Error:
+                    pass  # about an object that has gone since, such as a closed box
+        return told
 
     def wait_for(self, what, found):
         """Runs the event loop until found() gives something, and returns that."""
@@ -210,6 +246,12 @@ def check_box(program, item, text, icon_name):
     if not message:
         fail("the box's text is empty")
     expect_equal("box's name (its text)", message, box.name)
+    # A box made ready before its text was known is told its name as it opens, before the
+    # opening a reader speaks it on.
+    expect_equal("name a reader that keeps names is told as the box opens", [message],
+                 program.names_told_on_showing(
+                     lambda kind, source, detail1: source == box and (
+                         kind == TOLD[2] or kind.startswith(TOLD[1]) and detail1 == 1))[:1])
     expect_equal("box's description", "", box.description)
     icons = [icon.name for icon in descendants(box, pyatspi.ROLE_IMAGE)]
     expect_equal("box's icon", [icon_name] if icon_name else [], icons)
@@ -264,7 +306,14 @@ def go_through_the_window():
                           lambda e: e.type == "object:state-changed:showing" and e.detail1 == 1
                           and e.source.getRole() == pyatspi.ROLE_NOTIFICATION
                           and e.source.name == f"{caption} {default}")
-        print("ok: each reveal shows a notification of its pair, with the value")
+        # A reader that keeps the names it has read speaks each notification by the name it was
+        # last told: the notification must be renamed to the new pair before it shows.
+        expect_equal("what each reveal's notification is told to say, in order",
+                     [f"{caption} {default}" for caption, default in FIELDS],
+                     program.names_told_on_showing(
+                         lambda kind, source, detail1: kind.startswith(TOLD[1]) and detail1 == 1
+                         and source.getRole() == pyatspi.ROLE_NOTIFICATION))
+        print("ok: each reveal shows a notification of its pair, with the value, renamed first")
 
         step = "moving the focus from entry to entry"
         program.activate_window()

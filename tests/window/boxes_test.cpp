@@ -142,6 +142,45 @@ TEST(Boxes, AHugeTextStaysWithinTheScreenAndIsCopiedWhole) {
     }
 }
 
+// Of a huge text the label holds the start, as much as fills it and no more than characters
+// of a pixel each could cover of half the screen's width, down the whole screen; a screen
+// reader is told what the label shows, not the million characters behind it.
+TEST(Boxes, OfAHugeTextTheLabelAndTheBoxsNameHoldWhatCanShow) {
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"words, which wrap", QStringLiteral("0123456789 ").repeated(100000)},
+        {"one unbroken word", QString(1 << 20, u'7')},
+        {"short lines", QStringLiteral("x\n").repeated(500000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runBox(MessageBox::Kind::Information, c.text, [&](MessageBox* box) {
+            auto* label = box->findChild<QLabel*>();
+            const QString shown = label->text();
+            EXPECT_TRUE(c.text.startsWith(shown));
+            const QRect screen = box->screen()->availableGeometry();
+            const QFontMetrics metrics = label->fontMetrics();
+            EXPECT_LE(shown.size(), qsizetype{screen.width() / 2} *
+                                        (screen.height() / metrics.lineSpacing() + 1));
+            // As large as the box lets it be, and all of it filled.
+            const QSize most = label->maximumSize();
+            EXPECT_TRUE(label->height() == most.height() || label->width() == most.width())
+                << label->width() << "x" << label->height() << " of at most " << most.width() << "x"
+                << most.height();
+            const QRect laidOut =
+                metrics.boundingRect(QRect(0, 0, label->width(), 0), Qt::TextWordWrap, shown);
+            EXPECT_TRUE(laidOut.height() >= most.height() || laidOut.width() >= most.width())
+                << "the " << shown.size() << " characters the label holds do not fill it";
+            EXPECT_EQ(box->shownText(), shown);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), shown);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), shown);
+            box->accept();
+        });
+    }
+}
+
 TEST(Boxes, CtrlCBeepsAndCopiesTheBox) {
     const QString expected = QStringLiteral("---------------------------\r\n"
                                             "gui_tests\r\n"

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -187,6 +189,28 @@ TEST_F(Form, ScreenReadersMeetAFrameAndEntriesNamedByTheirCaptions) {
         const auto labelled = caption->relations(QAccessible::Labelled);
         ASSERT_EQ(labelled.size(), 1);
         EXPECT_EQ(labelled.front().first, entry);
+    }
+}
+
+// A screen reader that reads an entry run by run (Orca 43) reads up to the end of the run it is
+// in: the entry's text is one run, without attributes, from every offset, its end included.
+TEST_F(Form, ScreenReadersReadAnEntrysTextAsOneRun) {
+    for (const QString& text :
+         {QStringLiteral("20000"), QStringLiteral("x"), QStringLiteral("计算 φ 0.9"), QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        form->Edit4->setText(text);
+        QAccessibleTextInterface* entry =
+            QAccessible::queryAccessibleInterface(form->Edit4)->textInterface();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->characterCount(), text.size());
+        EXPECT_EQ(entry->text(0, int(text.size())), text);
+        for (int offset = 0; offset <= text.size(); ++offset) {
+            int start = -1;
+            int end = -1;
+            EXPECT_EQ(entry->attributes(offset, &start, &end), QString()) << "at " << offset;
+            EXPECT_EQ(start, 0) << "at " << offset;
+            EXPECT_EQ(end, text.size()) << "at " << offset;
+        }
     }
 }
 
@@ -371,6 +395,40 @@ TEST_F(Form, EveryCommandStaysVisibleInTheMenuBar) {
         EXPECT_EQ(form->clientArea()->y(), form->MainMenu1->height());
         EXPECT_EQ(form->Image1->size(), form->clientArea()->size());
     }
+}
+
+// The bar as the window opens at its own size, in the program's fonts: which items stand on
+// which row, and each as wide as its caption is drawn, the access key's '&' not drawn and so
+// not measured, within the style's margins.
+TEST_F(Form, MenuBarRowsAtStartUp) {
+    const struct {
+        QAction* command;
+        const char* drawn;
+        int row;
+    } items[] = {
+        {form->g1, "需用系数(T)", 0},  {form->h1, "功率因数(U)", 0}, {form->n1, "三相电压(V)", 0},
+        {form->N11, "额定功率(W)", 0}, {form->N2, "帮助(X)", 0},     {form->N3, "计算电流(Y)", 1},
+        {form->N4, "退出(Z)", 1},
+    };
+    const MenuBar* bar = form->MainMenu1;
+    ASSERT_EQ(bar->width(), 399);
+    const int rowHeight = bar->actionGeometry(form->g1).height();
+    const int firstTop = bar->actionGeometry(form->g1).top();
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.drawn);
+        const QRect place = bar->actionGeometry(item.command);
+        EXPECT_EQ(place.top(), firstTop + item.row * rowHeight);
+        EXPECT_LE(place.right(), bar->width());
+        QStyleOptionMenuItem option;
+        option.initFrom(bar);
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.text = item.command->text();
+        const QSize text = bar->fontMetrics().size(0, QString::fromUtf8(item.drawn));
+        EXPECT_EQ(
+            place.width(),
+            bar->style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, bar).width());
+    }
+    EXPECT_EQ(form->clientArea()->y(), bar->height());
 }
 
 TEST_F(Form, MenuCaptionsCarryTheirAccessKeys) {

@@ -497,6 +497,38 @@ TEST_F(MenuBarTest, RemovedItemLeavesTheBarAndFreesItsAccessKey) {
     EXPECT_EQ(chosen, std::vector<int>{});
 }
 
+// Removing the item the keyboard highlights leaves keyboard mode on with nothing highlighted:
+// Left then starts from the last item, Right from the first, as from either end of the row.
+TEST_F(MenuBarTest, WithTheHighlightedItemRemovedLeftAndRightStartFromEitherEnd) {
+    const struct {
+        const char* what;
+        std::vector<Qt::Key> toHighlight;
+        int removed;
+        Qt::Key key;
+        int chosen;
+    } cases[] = {
+        {"left, with the first removed", {}, 0, Qt::Key_Left, 6},
+        {"right, with the first removed", {}, 0, Qt::Key_Right, 1},
+        {"left, with a middle one removed", {Qt::Key_Right, Qt::Key_Right}, 2, Qt::Key_Left, 6},
+        {"right, with the last removed", {Qt::Key_Left}, 6, Qt::Key_Right, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        chosen.clear();
+        type({Qt::Key_F10});
+        type(c.toHighlight);
+        QAction* removed = item(c.removed);
+        ASSERT_EQ(bar->activeAction(), removed);
+        bar->removeAction(removed);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        ASSERT_TRUE(bar->hasFocus()) << "keyboard mode ended with the item";
+        type({c.key, Qt::Key_Return});
+        EXPECT_EQ(chosen, std::vector{c.chosen});
+        EXPECT_TRUE(entry->hasFocus());
+        bar->insertAction(c.removed < kCommandCount - 1 ? item(c.removed) : nullptr, removed);
+    }
+}
+
 TEST_F(MenuBarTest, AssistiveToolsSeeAMenuBarOfPressableItems) {
     QAccessibleInterface* menuBar = QAccessible::queryAccessibleInterface(bar);
     ASSERT_NE(menuBar, nullptr);

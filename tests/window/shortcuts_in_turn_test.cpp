@@ -86,6 +86,19 @@ TEST_F(HeldKeysBeforeAnAccessKey, KeysTypedAfterItGoToTheBoxItOpens) {
     EXPECT_EQ(form->Edit4->text(), QStringLiteral("x"));
 }
 
+// Space pushes a button on its press and lets it go, which clicks it, on its release: both
+// must reach the box, or its OK stays pushed and the box open.
+TEST_F(HeldKeysBeforeAnAccessKey, ASpaceTypedAfterItPressesAndReleasesTheBoxsButton) {
+    test::HeldKeys bridge;
+    typeX();
+    calculate();
+    QTest::keyClick(window(), Qt::Key_Space);
+    keysCloseTheBox = true;
+    bridge.answer();
+    EXPECT_EQ(boxText, errorForX);
+    EXPECT_FALSE(leftOpen) << "the box's button was not both pressed and released";
+}
+
 TEST_F(HeldKeysBeforeAnAccessKey, TheAccessKeyActsWhenKeysStopBeingHeldOnTheWay) {
     test::HeldKeys bridge;
     typeX();
