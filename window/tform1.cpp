@@ -1,7 +1,7 @@
 #include "window/tform1.h"
 
 #include "calc/calculation.h"
-#include "window/accessibility.h"
+#include "window/announcer.h"
 #include "window/decimal_separator.h"
 #include "window/dispatcher.h"
 #include "window/early_keys.h"
