@@ -7,8 +7,8 @@
 #include "window/early_keys.h"
 #include "window/help_notice.h"
 #include "window/menu_bar.h"
-#include "window/message_box.h"
 #include "window/picture.h"
+#include "window/ready_boxes.h"
 #include "window/shortcuts_in_turn.h"
 #include "window/song_font.h"
 
