@@ -21,8 +21,8 @@ MessageBox* readyBox(MessageBox::Kind kind, QWidget* window) {
 
 // Full-width punctuation, digits and Latin letters, which the boxes' Chinese texts have beside
 // the characters of the window's own captions. For them Qt looks up and loads fallback faces
-// the window has not needed, over a million instructions the first box would otherwise wait
-// for.
+// the window has not needed, which the first box would otherwise wait for (its figures:
+// docs/reliability.md).
 const QString kTextSample = QStringLiteral("：（）！，。0123456789.Aa'");
 
 // Makes a box of this kind ready over `window`, native window and all, unless one is, with
@@ -63,9 +63,9 @@ protected:
 };
 
 // A new box is a new native window, and each new native window is sent the program icon's
-// seven sizes, a few hundred kilobytes the window system takes in before the box can appear.
-// So a window holds a box of each kind ready, made while nobody waits for it, and a box that
-// is wanted is only given its text. Once it is gone, the next one is made.
+// seven sizes, which the window system takes in before the box can appear. So a window holds a
+// box of each kind ready, made while nobody waits for it, and a box that is wanted is only
+// given its text. Once it is gone, the next one is made.
 void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
     if (!parent) {
         MessageBox(kind, text).exec();
