@@ -1,5 +1,7 @@
 #include "window/announcer.h"
 
+#include "window/childless_accessible.h"
+
 #include <QAccessible>
 #include <QPointer>
 #include <QWidget>
@@ -12,32 +14,22 @@ namespace {
 // keyboard focus moving: a notification, which a reader speaks as it shows. (Qt 6.4's bridge
 // to AT-SPI passes on no announcement or alert events.) It is none of the window's children:
 // it exists for such events alone.
-class AnnouncementAccessible : public QAccessibleInterface {
+class AnnouncementAccessible : public ChildlessAccessible {
 public:
-    explicit AnnouncementAccessible(QWidget* window) : window_(window) {}
+    explicit AnnouncementAccessible(QWidget* window) : ChildlessAccessible(window) {}
 
     void setMessage(const QString& message) { message_ = message; }
 
-    bool isValid() const override { return !window_.isNull(); }
+    bool isValid() const override { return parentWidget() != nullptr; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(window_);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name ? message_ : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
     QAccessible::State state() const override { return {}; }
 
 private:
-    QPointer<QWidget> window_;
     QString message_;
 };
 

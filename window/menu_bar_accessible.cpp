@@ -1,5 +1,6 @@
 #include "window/menu_bar_accessible.h"
 
+#include "window/childless_accessible.h"
 #include "window/menu_bar.h"
 
 #include <QAccessible>
@@ -25,20 +26,13 @@ QString withoutAccessKeyMarker(const QString& text) {
 }
 
 // One item of the bar, for assistive tools: a menu item that can be pressed.
-class MenuBarItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class MenuBarItemAccessible : public ChildlessAccessible, public QAccessibleActionInterface {
 public:
-    MenuBarItemAccessible(MenuBar* bar, QAction* action) : bar_(bar), action_(action) {}
+    MenuBarItemAccessible(MenuBar* bar, QAction* action)
+        : ChildlessAccessible(bar), bar_(bar), action_(action) {}
 
     bool isValid() const override { return bar_ && action_ && bar_->actions().contains(action_); }
     QObject* object() const override { return action_; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(bar_);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::MenuItem; }
 
     QString text(QAccessible::Text kind) const override {
@@ -53,7 +47,6 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
         if (!isValid())
