@@ -88,7 +88,7 @@ void prepareApplication() {
 }
 
 void showMainWindow(QWidget& window) {
-    // The icon's seven sizes are a few hundred kilobytes for the window system. Given to the
+    // The icon's seven sizes are much for the window system to take in. Given to the
     // application before the window exists, Qt would send them twice, as it makes the native
     // window and again as the widget takes the icon; given once the window exists, once.
     window.winId();

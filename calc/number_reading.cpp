@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace kelmora {
 
@@ -54,23 +55,70 @@ Extended scale(Extended value, long long power) {
     return value;
 }
 
-// The value of a text that matches the grammar, or nullopt when it does not or the extended
-// range overflows.
-std::optional<Extended> readExtended(std::u16string_view text, char16_t separator) {
+// A text that matches the grammar, in its parts: the sign, the digits on either side of the
+// separator, and the exponent as its digits were taken.
+struct NumberParts {
+    bool negative = false;
+    std::u16string_view wholeDigits;
+    std::u16string_view fractionDigits;
+    long long exponent = 0;
+};
+
+// The text's parts, or nullopt when it does not match the grammar. Examples (separator "."):
+//   " -12.5e3 "      negative, digits "12" and "5", exponent 3
+//   "."              no digits either side, exponent 0
+//   "1e0000000005"   digits "1" and none, exponent 5
+//   "1e5000"         nullopt: the exponent takes "500", and "0" is left over
+std::optional<NumberParts> scanNumber(std::u16string_view text, char16_t separator) {
     std::size_t at = 0;
     const std::size_t end = text.size();
     auto skipSpaces = [&] {
         while (at < end && text[at] == u' ')
             ++at;
     };
+    auto takeSign = [&] {
+        const bool negative = at < end && text[at] == u'-';
+        if (at < end && (text[at] == u'+' || text[at] == u'-'))
+            ++at;
+        return negative;
+    };
+    auto takeDigits = [&] {
+        const std::size_t from = at;
+        while (at < end && isDigit(text[at]))
+            ++at;
+        return text.substr(from, at - from);
+    };
+
+    NumberParts parts;
+    skipSpaces();
+    parts.negative = takeSign();
+    parts.wholeDigits = takeDigits();
+    const bool separated = at < end && text[at] == separator;
+    if (separated) {
+        ++at;
+        parts.fractionDigits = takeDigits();
+    }
+    if (parts.wholeDigits.empty() && !separated)
+        return std::nullopt;
+
+    if (at < end && (text[at] == u'E' || text[at] == u'e')) {
+        ++at;
+        const bool negativeExponent = takeSign();
+        for (; at < end && isDigit(text[at]) && parts.exponent < kExponentDigitLimit; ++at)
+            parts.exponent = parts.exponent * 10 + (text[at] - u'0');
+        if (negativeExponent)
+            parts.exponent = -parts.exponent;
+    }
 
     skipSpaces();
-    bool negative = false;
-    if (at < end && (text[at] == u'+' || text[at] == u'-'))
-        negative = text[at++] == u'-';
+    if (at != end)
+        return std::nullopt;
+    return parts;
+}
 
-    // While value × 10 + digit stays below 2^64 every step is exact, so the digits gather in
-    // an integer first; the extended steps round from there on.
+// The digits as a whole number: gathered in an integer while value × 10 + digit stays below
+// 2^64, where every step is exact, then in extended steps, which round from there on.
+Extended significand(std::u16string_view wholeDigits, std::u16string_view fractionDigits) {
     constexpr std::uint64_t kExactBelow = (UINT64_MAX - 9) / 10;
     static_assert(UINT64_MAX - kExactBelow * 10 >= 9 && UINT64_MAX - (kExactBelow + 1) * 10 < 9,
                   "the largest whole that takes any digit without wrapping");
@@ -78,54 +126,38 @@ std::optional<Extended> readExtended(std::u16string_view text, char16_t separato
     std::uint64_t whole = 0;
     bool exact = true;
     Extended value;
-    long long fractionDigits = 0;
-    bool tookMantissa = false;
-    auto takeDigits = [&](bool afterSeparator) {
-        for (; at < end && isDigit(text[at]); ++at) {
-            const auto digit = static_cast<std::uint64_t>(text[at] - u'0');
+    for (const std::u16string_view digits : {wholeDigits, fractionDigits}) {
+        for (const char16_t character : digits) {
+            const auto digit = static_cast<std::uint64_t>(character - u'0');
             if (exact && whole <= kExactBelow) {
                 whole = whole * 10 + digit;
-            } else {
-                if (exact)
-                    value = Extended::fromInteger(whole);
-                exact = false;
-                value = add(multiply(value, ten).value, Extended::fromInteger(digit)).value;
+                continue;
             }
-            fractionDigits += afterSeparator;
-            tookMantissa = true;
+            if (exact)
+                value = Extended::fromInteger(whole);
+            exact = false;
+            value = add(multiply(value, ten).value, Extended::fromInteger(digit)).value;
         }
-    };
-    takeDigits(false);
-    if (at < end && text[at] == separator) {
-        ++at;
-        tookMantissa = true;
-        takeDigits(true);
     }
-    if (!tookMantissa)
-        return std::nullopt;
-    if (exact)
-        value = Extended::fromInteger(whole);
+    return exact ? Extended::fromInteger(whole) : value;
+}
 
-    long long exponent = 0;
-    if (at < end && (text[at] == u'E' || text[at] == u'e')) {
-        ++at;
-        bool negativeExponent = false;
-        if (at < end && (text[at] == u'+' || text[at] == u'-'))
-            negativeExponent = text[at++] == u'-';
-        for (; at < end && isDigit(text[at]) && exponent < kExponentDigitLimit; ++at)
-            exponent = exponent * 10 + (text[at] - u'0');
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-
-    skipSpaces();
-    if (at != end || value.isInfinite())
-        return std::nullopt;
-
-    value = scale(value, exponent - fractionDigits);
+// The value of a number's parts, or nullopt when the extended range overflows.
+std::optional<Extended> computeValue(const NumberParts& parts) {
+    Extended value = significand(parts.wholeDigits, parts.fractionDigits);
     if (value.isInfinite())
         return std::nullopt;
-    return negative ? -value : value;
+    value = scale(value, parts.exponent - static_cast<long long>(parts.fractionDigits.size()));
+    if (value.isInfinite())
+        return std::nullopt;
+    return parts.negative ? -value : value;
+}
+
+// The value of a text that matches the grammar, or nullopt when it does not or the extended
+// range overflows: its parts scanned first, then the value computed from them.
+std::optional<Extended> readExtended(std::u16string_view text, char16_t separator) {
+    const std::optional<NumberParts> parts = scanNumber(text, separator);
+    return parts ? computeValue(*parts) : std::nullopt;
 }
 
 } // namespace

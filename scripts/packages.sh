@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# The Debian packages the scripts need, on Debian 12 and Debian 13, and functions that install
-# the missing ones. Sourced by scripts/run, scripts/test and the stages it runs.
+# The Debian packages the scripts need, on Debian 12 and Debian 13, functions that install the
+# missing ones, and listed, which the scripts share. Sourced by scripts/run, scripts/test and the
+# stages it runs.
 #
 # debian/control is the list: its Build-Depends name what the program's build and its tests need,
 # with build profiles: <!nocheck> for the unit and widget tests the package build runs,
@@ -65,66 +66,76 @@ KELMORA_PROGRAM_TARGET_PACKAGES=(qt6-base-dev libgl-dev libjpeg62-turbo-dev libg
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
 KELMORA_CALC_TARGET_PACKAGES=(libgtest-dev libmpfr-dev libgmp-dev)
 
-# ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
-ensure_packages() {
-    local missing=()
+# listed WORD ARRAY-NAME: WORD is an element of the array named.
+listed() {
+    local -n array=$2
+    [[ " ${array[*]} " == *" $1 "* ]]
+}
+
+# missing_packages NAME…: those of the NAMEs not installed, one a line.
+missing_packages() {
     local package
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$package")
+            echo "$package"
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    if [ "$(id -u)" -eq 0 ]; then
-        echo "Installing: ${missing[*]}"
-        apt-get -o DPkg::Lock::Timeout=900 update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
-    else
-        echo "Some packages are missing. Install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
-        return 1
-    fi
 }
 
-# ensure_build_deps [-a ARCH] [PROFILE…]: debian/control's Build-Depends and build-essential,
-# under the build profiles given (for ARCH when cross-building): installs what is missing (as
-# root) with apt-get build-dep, or prints the command to do so.
-ensure_build_deps() {
-    local options=() profiles
-    if [ "${1-}" = -a ]; then
-        options=(-a "$2")
-        shift 2
-    fi
+# apt_get_as_root ARGUMENT… ';' [ARGUMENT… ';']…: as root, apt-get once with each group of
+# ARGUMENTs, each group ended by ';', the package lists refreshed first. As another user, prints
+# the one line of sudo commands that does it, and fails.
+apt_get_as_root() {
+    local group=() argument sudo_line=""
+    [ "$(id -u)" -ne 0 ] || apt-get -o DPkg::Lock::Timeout=900 update -qq
+    for argument in "$@"; do
+        if [ "$argument" != ";" ]; then
+            group+=("$argument")
+        elif [ "$(id -u)" -eq 0 ]; then
+            echo "Installing: apt-get ${group[*]}"
+            DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -qq "${group[@]}" ||
+                return
+            group=()
+        else
+            sudo_line+="${sudo_line:+ && }sudo apt-get ${group[*]}"
+            group=()
+        fi
+    done
+    [ "$(id -u)" -eq 0 ] && return 0
+    echo "Some packages are missing. Install them with:" >&2
+    echo "  $sudo_line" >&2
+    return 1
+}
+
+# ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
+ensure_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    [ ${#missing[@]} -eq 0 ] || apt_get_as_root install -y --no-install-recommends "${missing[@]}" ";"
+}
+
+# build_deps_installed [PROFILE…]: debian/control's Build-Depends and build-essential, under the
+# build profiles given, are installed.
+build_deps_installed() {
+    local profiles
     profiles=$(IFS=,; echo "$*")
-    [ -z "$profiles" ] || options+=(-P "$profiles")
-    dpkg-checkbuilddeps "${options[@]}" "$kelmora_checkout/debian/control" 2>/dev/null && return 0
-    if [ "$(id -u)" -eq 0 ]; then
-        echo "Installing the Build-Depends of debian/control${profiles:+ (profiles $profiles)}"
-        apt-get -o DPkg::Lock::Timeout=900 update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 build-dep -y -qq \
-            --no-install-recommends "${options[@]}" "$kelmora_checkout"
-    else
-        echo "Some packages are missing. Install them with:" >&2
-        echo "  sudo apt-get build-dep -y --no-install-recommends ${options[*]} $kelmora_checkout" >&2
-        return 1
-    fi
+    dpkg-checkbuilddeps ${profiles:+-P "$profiles"} "$kelmora_checkout/debian/control" 2>/dev/null
+}
+
+# ensure_build_deps: debian/control's Build-Depends and build-essential: installs what is missing
+# (as root) with apt-get build-dep, or prints the command to do so.
+ensure_build_deps() {
+    build_deps_installed ||
+        apt_get_as_root build-dep -y --no-install-recommends "$kelmora_checkout" ";"
 }
 
 # install_test_packages [NAME…]: everything scripts/test needs: the full test run's Build-Depends,
 # the tools and the NAMEs. As root it installs what is missing; otherwise it prints the one
 # command that does, and fails.
 install_test_packages() {
-    local missing=() package build_deps=(-P pkg.kelmora.fulltests)
-    for package in "${KELMORA_TOOL_PACKAGES[@]}" "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$package")
-    done
-    if [ "$(id -u)" -eq 0 ]; then
-        ensure_build_deps pkg.kelmora.fulltests && ensure_packages "${missing[@]}"
-    elif [ ${#missing[@]} -gt 0 ] ||
-        ! dpkg-checkbuilddeps "${build_deps[@]}" "$kelmora_checkout/debian/control" 2>/dev/null; then
-        echo "Some packages are missing. Install them with:" >&2
-        echo "  sudo apt-get build-dep -y --no-install-recommends ${build_deps[*]} $kelmora_checkout" \
-            "${missing[*]:+&& sudo apt-get install -y --no-install-recommends ${missing[*]}}" >&2
-        return 1
-    fi
+    local missing profile=pkg.kelmora.fulltests commands=()
+    mapfile -t missing < <(missing_packages "${KELMORA_TOOL_PACKAGES[@]}" "$@")
+    build_deps_installed "$profile" ||
+        commands+=(build-dep -y --no-install-recommends -P "$profile" "$kelmora_checkout" ";")
+    [ ${#missing[@]} -eq 0 ] || commands+=(install -y --no-install-recommends "${missing[@]}" ";")
+    [ ${#commands[@]} -eq 0 ] || apt_get_as_root "${commands[@]}"
 }

@@ -12,12 +12,17 @@ namespace kelmora {
 // no click in between, and the window kept the keyboard. That is how a keyboard user reaches a
 // window's menu bar. A press counts only while `widget` is visible and enabled.
 //
-// Keys may reach the window late and twice over. While a screen reader listens, Qt's
-// accessibility bridge holds each key press and release until the reader answers, then delivers
-// it again; shortcuts, though, act on a press as it comes. Alt+T arrives as Alt going down, T
-// taken by its shortcut, and only then the held Alt press and release, with no T between them.
-// So a press is followed from the moment Alt first goes down until it comes up, and Alt's press
-// delivered again on the way is that same press, not a new lone one.
+// Keys may reach the window late and twice over, through Qt's AT-SPI bridge (Qt 6.4 and 6.8):
+// while a screen reader listens for keys, QSpiApplicationAdaptor::eventFilter holds each
+// spontaneous KeyPress and KeyRelease until the reader answers NotifyListenersSync, then posts
+// it again. Shortcuts, though, act on a press as it comes, in
+// QWindowSystemInterface::handleShortcutEvent, before the bridge sees the press. Alt+T arrives
+// as the ShortcutOverride of Alt going down, T taken by its shortcut, and only then the held Alt
+// press and release, with no T between them. So a press is followed from the moment Alt first
+// goes down until it comes up, and Alt's press posted again on the way is that same press, not
+// a new lone one. It can go with the bridge's holding of keys (see window/shortcuts_in_turn.h).
+//
+// The order of the application's event filters, and what a posted key means: window/tform1.cpp.
 class LoneAltWatcher : public QObject {
     Q_OBJECT
 public:

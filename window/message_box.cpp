@@ -11,15 +11,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <memory>
 #include <optional>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace kelmora {
 
@@ -171,103 +165,6 @@ void MessageBox::done(int result) {
     // Without a window manager nothing else would, and typing would go nowhere.
     if (QWidget* owner = parentWidget())
         owner->window()->activateWindow();
-}
-
-namespace {
-
-// The hidden box of this kind that `window` holds ready, or null.
-MessageBox* readyBox(MessageBox::Kind kind, QWidget* window) {
-    for (MessageBox* box : window->findChildren<MessageBox*>(Qt::FindDirectChildrenOnly))
-        if (box->kind() == kind && !box->isVisible())
-            return box;
-    return nullptr;
-}
-
-// Making a box's native window sends it the program icon's seven sizes, which Qt gathers in a
-// buffer it grows to half a megabyte, and the error box's stop icon is looked up through the
-// icon themes in thousands of small allocations. The boxes keep next to none of it, but the C
-// library keeps the freed pages: more than a megabyte held for nothing from start-up on. Once
-// boxes are made, those pages go back to the system.
-void releaseFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-// Full-width punctuation, digits and Latin letters, which the boxes' Chinese texts have beside
-// the characters of the window's own captions. For them Qt looks up and loads fallback faces
-// the window has not needed, over a million instructions the first box would otherwise wait
-// for.
-const QString kTextSample = QStringLiteral("：（）！，。0123456789.Aa'");
-
-// Makes a box of this kind ready over `window`, native window and all, unless one is, with
-// the faces its text may need loaded.
-void makeReady(MessageBox::Kind kind, QWidget* window) {
-    if (readyBox(kind, window))
-        return;
-    auto* box = new MessageBox(kind, QString(), window);
-    box->createNativeWindow();
-    box->fontMetrics().horizontalAdvance(kTextSample);
-    releaseFreedMemory();
-}
-
-// Makes the window's boxes ready on the turns of the event loop after its first drawing, so
-// that neither the window's first appearance nor its first box waits for them: the
-// information box first, then, on a turn of its own, the error box, whose stop icon is looked
-// up through the icon themes, so that a key pressed meanwhile waits for one box at most.
-class FirstPaintWatcher : public QObject {
-public:
-    explicit FirstPaintWatcher(QWidget* window) : QObject(window) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            auto* window = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, window, [window] {
-                makeReady(MessageBox::Kind::Information, window);
-                QTimer::singleShot(0, window,
-                                   [window] { makeReady(MessageBox::Kind::Error, window); });
-            });
-            deleteLater();
-        }
-        return false;
-    }
-};
-
-// A new box is a new native window, and each new native window is sent the program icon's
-// seven sizes, a few hundred kilobytes the window system takes in before the box can appear.
-// So a window holds a box of each kind ready, made while nobody waits for it, and a box that
-// is wanted is only given its text. Once it is gone, the next one is made.
-void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
-    if (!parent) {
-        MessageBox(kind, text).exec();
-        return;
-    }
-    std::unique_ptr<MessageBox> box(readyBox(kind, parent));
-    if (box)
-        box->setText(text);
-    else
-        box = std::make_unique<MessageBox>(kind, text, parent);
-    box->exec();
-    box.reset();
-    QTimer::singleShot(0, parent, [kind, parent] { makeReady(kind, parent); });
-}
-
-} // namespace
-
-void holdBoxesReady(QWidget* window) {
-    new FirstPaintWatcher(window);
-}
-
-void showInformation(QWidget* parent, const QString& text) {
-    showBox(MessageBox::Kind::Information, parent, text);
-}
-
-void showError(QWidget* parent, const QString& message) {
-    showBox(MessageBox::Kind::Error, parent, errorText(message));
 }
 
 QString errorText(const QString& message) {

@@ -53,17 +53,6 @@ private:
     QPushButton* okButton_;
 };
 
-// Makes a hidden box of each kind ready over `window` once it has first been drawn, so that
-// even its first box is shown without making a native window.
-void holdBoxesReady(QWidget* window);
-
-// Shows the information box and returns when it is dismissed. Over a window, the box is one
-// the window made ready beforehand when there is one.
-void showInformation(QWidget* parent, const QString& text);
-
-// Shows a failure's message in the error box and returns when it is dismissed.
-void showError(QWidget* parent, const QString& message);
-
 // The error box's text for a failure message: a full stop is added unless the message is empty
 // or ends in "." or a character that sorts before it.
 QString errorText(const QString& message);

@@ -37,7 +37,7 @@ bool ShortcutsInTurn::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
         // The bridge holds only presses and releases, so this is the key as it arrives.
         if (toWindow && event->spontaneous())
-            return onArrival(static_cast<QKeyEvent*>(event));
+            return onShortcutOverride(static_cast<QKeyEvent*>(event));
         break;
     case QEvent::Shortcut:
         if (pending_ == Pending::ShortcutMayTakeIt)
@@ -47,16 +47,16 @@ bool ShortcutsInTurn::eventFilter(QObject* watched, QEvent* event) {
         // At the window the bridge may still take a press; one that reaches a widget has passed
         // it. Presses posted again go to the window, and the bridge lets them pass.
         if (toWindow && !event->spontaneous()) {
-            onPressDeliveredAgain();
-            return toBoxOpenSince(event);
+            onReplayedPress();
+            return sendToActiveModal(event);
         }
         if (watched->isWidgetType() && event->spontaneous() &&
             static_cast<QWidget*>(watched)->window() == window_)
-            return onPressReachingWidget(static_cast<QKeyEvent*>(event));
+            return onSpontaneousPressAtWidget(static_cast<QKeyEvent*>(event));
         break;
     case QEvent::KeyRelease:
         if (toWindow && !event->spontaneous())
-            return toBoxOpenSince(event);
+            return sendToActiveModal(event);
         break;
     default:
         break;
@@ -64,7 +64,7 @@ bool ShortcutsInTurn::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool ShortcutsInTurn::onArrival(QKeyEvent* override) {
+bool ShortcutsInTurn::onShortcutOverride(QKeyEvent* override) {
     if (pending_ != Pending::None)
         ++held_; // the last key's press went neither to a widget nor to a shortcut
     if (held_ == 0 || isModifier(override->key())) {
@@ -78,7 +78,7 @@ bool ShortcutsInTurn::onArrival(QKeyEvent* override) {
     return true;
 }
 
-bool ShortcutsInTurn::onPressReachingWidget(QKeyEvent* press) {
+bool ShortcutsInTurn::onSpontaneousPressAtWidget(QKeyEvent* press) {
     // A press passing at once shows that nothing holds keys now.
     held_ = 0;
     const bool kept = pending_ == Pending::KeptFromShortcuts;
@@ -91,7 +91,7 @@ bool ShortcutsInTurn::onPressReachingWidget(QKeyEvent* press) {
     return true;
 }
 
-bool ShortcutsInTurn::toBoxOpenSince(QEvent* key) {
+bool ShortcutsInTurn::sendToActiveModal(QEvent* key) {
     // A key typed after an access key that opens a box is held for this window, and comes back
     // once the box is open, which would block it: it goes where the keyboard is now, the box.
     QWidget* modal = QApplication::activeModalWidget();
@@ -101,7 +101,7 @@ bool ShortcutsInTurn::toBoxOpenSince(QEvent* key) {
     return true;
 }
 
-void ShortcutsInTurn::onPressDeliveredAgain() {
+void ShortcutsInTurn::onReplayedPress() {
     // The bridge posts presses in the order they came, so this is the oldest held.
     if (held_ > 0)
         --held_;

@@ -1,14 +1,14 @@
 #include "window/tform1.h"
 
 #include "calc/calculation.h"
-#include "window/accessibility.h"
+#include "window/announcer.h"
 #include "window/decimal_separator.h"
 #include "window/dispatcher.h"
 #include "window/early_keys.h"
 #include "window/help_notice.h"
 #include "window/menu_bar.h"
-#include "window/message_box.h"
 #include "window/picture.h"
+#include "window/ready_boxes.h"
 #include "window/shortcuts_in_turn.h"
 #include "window/song_font.h"
 
@@ -75,6 +75,17 @@ TForm1::TForm1(QWidget* parent)
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     setAutoFillBackground(true);
+    // Keys pass through the application's event filters (QCoreApplication::installEventFilter)
+    // before the window's own, the last installed first:
+    //   LoneAltWatcher (window/lone_alt_watcher.h), only while Alt is held down;
+    //   ShortcutsInTurn, then EarlyKeys, installed here the other way round;
+    //   the AT-SPI bridge's QSpiApplicationAdaptor wherever it last installed itself, which it
+    //   does each time a screen reader's listeners change (AtSpiAdaptor::updateEventListeners):
+    //   before or after ours.
+    // A key event that is not spontaneous is a replayed one: posted again by the bridge once the
+    // reader has answered, or by EarlyKeys or ShortcutsInTurn, or Qt's ShortcutOverride for such
+    // a press. The keys a filter holds are spontaneous ones alone, so none is held twice, and
+    // each filter takes a replayed key for the one it has already met.
     new EarlyKeys(this);       // keys typed as the window appears reach its commands too
     new ShortcutsInTurn(this); // and access keys act after the keys typed before them
 

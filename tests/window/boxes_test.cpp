@@ -6,6 +6,7 @@
 #include "tests/support/qt_printing.h"
 #include "window/dispatcher.h"
 #include "window/message_box.h"
+#include "window/ready_boxes.h"
 
 #include <QAccessible>
 #include <QApplication>
