@@ -17,9 +17,9 @@ mkdir -p "$tree/scripts" "$tree/tests/fuzz" "$tree/packaging" "$bin"
 cp scripts/test scripts/timing.sh "$tree/scripts/"
 
 # This machine as the stages see it: Debian 12, so that the Debian 13 stage runs, with every
-# package installed.
-cat >"$tree/scripts/packages.sh" <<'STAND_IN'
-# shellcheck shell=bash
+# package installed. The real file's shared helpers stay; these definitions come after them.
+cp scripts/packages.sh "$tree/scripts/packages.sh"
+cat >>"$tree/scripts/packages.sh" <<'STAND_IN'
 debian_release() { echo 12; }
 install_test_packages() { :; }
 kelmora_cross_packages() { :; }
