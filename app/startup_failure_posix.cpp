@@ -1,0 +1,19 @@
+#include "app/startup_failure.h"
+
+#include <cstdio>
+
+namespace kelmora {
+
+QString packageOfPlatformPlugin(const QString& plugin) {
+    // Debian's packages of Qt's platform plugins: Wayland's apart, X11's in the GUI library.
+    return plugin.startsWith(u"wayland") ? QStringLiteral("qt6-wayland")
+           : plugin == u"xcb"            ? QStringLiteral("libqt6gui6")
+                                         : QString();
+}
+
+void tellStartupFailure(const QString& reason) {
+    std::fprintf(stderr, "kelmora: cannot start: %s\n", qPrintable(reason));
+    std::fflush(stderr);
+}
+
+} // namespace kelmora
