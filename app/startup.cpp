@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
+#include "app/plugin_package.h"
 #include "app/program_icon.h"
 #include "app/qt_translation.h"
 #include "app/show_state.h"
-#include "app/startup_failure.h"
 #include "window/accessibility.h"
 #include "window/decimal_separator.h"
 #include "window/song_font.h"
@@ -47,7 +47,10 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context,
     if (type == QtFatalMsg) {
         const QString reason =
             heldPlatformMessages().isEmpty() ? message : heldPlatformMessages().front();
-        tellStartupFailure(startupFailure(reason));
+        // On Windows, Qt's QGuiApplication (6.4) has shown the reason in the system's message
+        // box already, unless the program has a console, and goes on once it is dismissed.
+        std::fprintf(stderr, "kelmora: cannot start: %s\n", qPrintable(startupFailure(reason)));
+        std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }
     if (QLatin1StringView(context.category).startsWith(QLatin1StringView("qt.qpa")))

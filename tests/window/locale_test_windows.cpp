@@ -3,7 +3,7 @@
 
 #include "window/decimal_separator.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>
@@ -17,11 +17,16 @@ std::wstring regionalDecimalSeparator() {
     return separator;
 }
 
-// Windows sends WM_SETTINGCHANGE to each top-level window; the widget tests have none, so it
-// comes as a message to the thread, which passes the same filter.
+// Windows sends WM_SETTINGCHANGE to each top-level window, and the window procedure of Qt's
+// windows hands it to the application's native event filters. The widget tests have no native
+// window, so the message goes to the filters as that procedure gives it.
 void announceSettingChange() {
-    ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_SETTINGCHANGE, 0, 0));
-    QCoreApplication::processEvents();
+    MSG message{};
+    message.message = WM_SETTINGCHANGE;
+    message.lParam = reinterpret_cast<LPARAM>(L"intl");
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message,
+                                                            &result);
 }
 
 // Sets the user's decimal separator for one test and puts the old one back afterwards.

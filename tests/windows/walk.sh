@@ -3,7 +3,8 @@
 # the four pairs revealed, values typed, currents computed, each box read from the Windows
 # clipboard after Ctrl+C (with its CR LF line ends), an error box; the comma of the regional
 # settings; the window's frame; the show states asked for at start (start /max, and
-# SW_SHOWMINNOACTIVE); the title taken from a copy's file name; Alt+Z and exit status 0.
+# SW_SHOWMINNOACTIVE); the title taken from a copy's file name; Alt+Z and exit status 0; a start
+# that fails for want of a platform plugin.
 #
 # Keys reach a box reliably only inside a Wine virtual desktop when no window manager runs, so
 # every program runs in one. With no window manager a window Windows calls maximised or
@@ -264,5 +265,23 @@ expect_box Kelmora "计算电流为：30.39（A）！" 2
 close_box Return Kelmora 1
 exit_with_alt_z
 
+# --- A failed start: a platform plugin the program lacks ------------------------------------
+
+echo "-platform nosuch:"
+step="starting kelmora.exe with a platform plugin it lacks"
+start_kelmora "$program" -platform nosuch
+# Qt tells of it in the system's message box, captioned with the program's name; once that is
+# dismissed, the program says why on standard error and ends.
+wait_for "Qt's message box" box_count kelmora 1
+probe close kelmora || fail "no message box to close"
+wait_for "end of kelmora after its message box" app_ended
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+expect_equal "exit status of a failed start" 1 "$status"
+expect_equal "what a failed start writes" \
+    'kelmora: cannot start: Could not find the Qt platform plugin "nosuch" in ""' \
+    "$(tr -d '\r' <"$work/kelmora.log")"
+
 echo "PASS: frame, four pairs, calculations and an error box, the comma setting, start /max," \
-    "SW_SHOWMINNOACTIVE, the title of Kelmora.Test.EXE, Alt+Z and exit status 0"
+    "SW_SHOWMINNOACTIVE, the title of Kelmora.Test.EXE, Alt+Z and exit status 0, a failed start"

@@ -1,6 +1,4 @@
-#include "app/startup_failure.h"
-
-#include <cstdio>
+#include "app/plugin_package.h"
 
 namespace kelmora {
 
@@ -9,11 +7,6 @@ QString packageOfPlatformPlugin(const QString& plugin) {
     return plugin.startsWith(u"wayland") ? QStringLiteral("qt6-wayland")
            : plugin == u"xcb"            ? QStringLiteral("libqt6gui6")
                                          : QString();
-}
-
-void tellStartupFailure(const QString& reason) {
-    std::fprintf(stderr, "kelmora: cannot start: %s\n", qPrintable(reason));
-    std::fflush(stderr);
 }
 
 } // namespace kelmora
