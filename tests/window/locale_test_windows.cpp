@@ -1,9 +1,9 @@
 // On Windows the decimal separator follows the user's regional settings, read again when
 // Windows says that settings changed.
 
+#include "tests/support/comma_setting.h"
 #include "window/decimal_separator.h"
 
-#include <QAbstractEventDispatcher>
 #include <gtest/gtest.h>
 #include <string>
 #include <windows.h>
@@ -17,24 +17,12 @@ std::wstring regionalDecimalSeparator() {
     return separator;
 }
 
-// Windows sends WM_SETTINGCHANGE to each top-level window, and the window procedure of Qt's
-// windows hands it to the application's native event filters. The widget tests have no native
-// window, so the message goes to the filters as that procedure gives it.
-void announceSettingChange() {
-    MSG message{};
-    message.message = WM_SETTINGCHANGE;
-    message.lParam = reinterpret_cast<LPARAM>(L"intl");
-    qintptr result = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message,
-                                                            &result);
-}
-
 // Sets the user's decimal separator for one test and puts the old one back afterwards.
 class RegionalSettings : public testing::Test {
 protected:
     void TearDown() override {
         SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved_.c_str());
-        announceSettingChange();
+        announceLocaleSettingChange();
     }
     static void setDecimalSeparator(const wchar_t* separator) {
         ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator));
@@ -58,7 +46,7 @@ TEST_F(RegionalSettings, ReadAgainOnlyWhenWindowsSaysTheyChanged) {
         const char16_t before = decimalSeparator();
         setDecimalSeparator(c.setting);
         EXPECT_EQ(decimalSeparator(), before) << "no change was announced yet";
-        announceSettingChange();
+        announceLocaleSettingChange();
         EXPECT_EQ(decimalSeparator(), c.separator);
     }
 }
