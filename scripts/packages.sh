@@ -71,7 +71,7 @@ KELMORA_CALC_TARGET_PACKAGES=(libgtest-dev libmpfr-dev libgmp-dev)
 # dpkg-source (dpkg-dev) for apt-get source, and GoogleTest's sources; the faces the widget tests
 # read on Qt's offscreen platform, which on Windows takes them from a folder (fontconfig finds
 # them).
-# shellcheck disable=SC2034 # read by scripts/windows-toolchain, which sources this file
+# shellcheck disable=SC2034 # read by scripts/test and scripts/windows-toolchain, which source it
 KELMORA_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix wine wine64 ninja-build dpkg-dev googletest xz-utils
     fonts-arphic-uming fonts-dejavu-core fontconfig
