@@ -70,11 +70,11 @@ KELMORA_CALC_TARGET_PACKAGES=(libgtest-dev libmpfr-dev libgmp-dev)
 # Qt, libjpeg-turbo and GoogleTest from Debian's sources takes beyond debian/control: Ninja,
 # dpkg-source (dpkg-dev) for apt-get source, and GoogleTest's sources; the faces the widget tests
 # read on Qt's offscreen platform, which on Windows takes them from a folder (fontconfig finds
-# them).
+# them); the X server and tools the walk of kelmora.exe (tests/windows/walk.sh) drives Wine with.
 # shellcheck disable=SC2034 # read by scripts/test and scripts/windows-toolchain, which source it
 KELMORA_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix wine wine64 ninja-build dpkg-dev googletest xz-utils
-    fonts-arphic-uming fonts-dejavu-core fontconfig
+    fonts-arphic-uming fonts-dejavu-core fontconfig xvfb x11-utils xdotool
 )
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
