@@ -238,7 +238,8 @@ step="starting kelmora.exe with start /max"
 start_kelmora start /wait /max /unix "$program"
 wait_for_main
 click_picture
-expect_state "the main window after start /max" zoomed=1 iconic=0
+# Qt maximises a window without a maximise button by lending it one for the moment.
+expect_state "the main window after start /max" zoomed=1 iconic=0 maximize_box=0
 exit_with_alt_z
 
 echo "SW_SHOWMINNOACTIVE:"
