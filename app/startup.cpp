@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
+#include "app/plugin_package.h"
 #include "app/program_icon.h"
 #include "app/qt_translation.h"
+#include "app/show_state.h"
 #include "window/accessibility.h"
 #include "window/decimal_separator.h"
 #include "window/song_font.h"
@@ -26,17 +28,14 @@ QStringList& heldPlatformMessages() {
     return messages;
 }
 
-// A missing platform plugin is a missing package: the reason names the one to install. Any
-// other reason (no display to connect to, say) stays Qt's own first line.
+// A missing platform plugin is a missing package where a package provides it: the reason names
+// the one to install. Any other reason (no display to connect to, say) stays Qt's own first line.
 QString startupFailure(const QString& reason) {
     const QString firstLine = reason.section(u'\n', 0, 0).trimmed();
     static const QRegularExpression missingPlugin(
         QStringLiteral(R"re(^Could not find the Qt platform plugin "([^"]+)")re"));
     const QString plugin = missingPlugin.match(firstLine).captured(1);
-    // Debian's packages of Qt's platform plugins: Wayland's apart, X11's in the GUI library.
-    const QString package = plugin.startsWith(u"wayland") ? QStringLiteral("qt6-wayland")
-                            : plugin == u"xcb"            ? QStringLiteral("libqt6gui6")
-                                                          : QString();
+    const QString package = plugin.isEmpty() ? QString() : packageOfPlatformPlugin(plugin);
     if (package.isEmpty())
         return firstLine;
     return QStringLiteral("Qt's platform plugin \"%1\" is not installed; install the package %2")
@@ -48,6 +47,8 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context,
     if (type == QtFatalMsg) {
         const QString reason =
             heldPlatformMessages().isEmpty() ? message : heldPlatformMessages().front();
+        // On Windows, Qt's QGuiApplication (6.4) has shown the reason in the system's message
+        // box already, unless the program has a console, and goes on once it is dismissed.
         std::fprintf(stderr, "kelmora: cannot start: %s\n", qPrintable(startupFailure(reason)));
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
@@ -93,6 +94,7 @@ void showMainWindow(QWidget& window) {
     // window and again as the widget takes the icon; given once the window exists, once.
     window.winId();
     QApplication::setWindowIcon(programIcon());
+    window.setWindowState(requestedShowState());
     window.show();
 }
 

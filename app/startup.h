@@ -15,7 +15,8 @@ void guardStartup();
 // ends as soon as the event loop does.
 void prepareApplication();
 
-// Gives the application and `window` the program icon, and shows the window.
+// Gives the application and `window` the program icon, and shows the window: maximised or
+// minimised when the one who started the program asked for that, else in its normal state.
 void showMainWindow(QWidget& window);
 
 } // namespace kelmora

@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "tests/support/calculation_cases.h"
+#include "tests/support/comma_setting.h"
 #include "tests/support/modal_guard.h"
 #include "tests/support/qt_printing.h"
 #include "window/decimal_separator.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kelmora {
@@ -478,25 +480,18 @@ TEST_F(Form, ClickingAMenuItemRunsItsCommand) {
 }
 
 // Switches the user's locale for one test and tells the application, as a settings change does.
+// A comma for the user's decimal separator, set before the window is made.
 class CommaLocale : public Form {
 protected:
     void SetUp() override {
-        saved = qgetenv("LC_ALL");
-        qputenv("LC_ALL", "de_DE.UTF-8");
-        QEvent change(QEvent::LocaleChange);
-        QApplication::sendEvent(qApp, &change);
+        comma.emplace();
         Form::SetUp();
     }
     void TearDown() override {
         Form::TearDown();
-        if (saved.isNull())
-            qunsetenv("LC_ALL");
-        else
-            qputenv("LC_ALL", saved);
-        QEvent change(QEvent::LocaleChange);
-        QApplication::sendEvent(qApp, &change);
+        comma.reset();
     }
-    QByteArray saved;
+    std::optional<CommaSetting> comma;
 };
 
 TEST_F(CommaLocale, UntouchedDefaultsFailOnTheFirstEntry) {

@@ -14,6 +14,9 @@ TEST(Title, TakesTheProgramFileNameUpToItsFirstDot) {
         {"/usr/bin/kelmora", "kelmora"},
         {"CALC.V2.EXE", "Calc"},
         {"calc.exe", "calc"},
+        // Qt gives the program's path on Windows with "/" between its parts.
+        {"C:/Program Files/Kelmora/kelmora.exe", "kelmora"},
+        {"C:/Users/u/Desktop/Kelmora.Test.EXE", "Kelmora"},
         {"/opt/tools.d/KELMORA", "Kelmora"}, // dots in the directory do not count
         {"/home/u/my.calc.tar.gz", "my"},
         {"/home/u/ÄRGER.BIN", "Ärger"}, // non-ASCII letters are lowered too

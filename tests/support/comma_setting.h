@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace kelmora {
+
+// Tells the application that the user's locale settings changed, as the platform does: Qt's
+// locale-change event on Linux, WM_SETTINGCHANGE on Windows.
+void announceLocaleSettingChange();
+
+// For its lifetime, a comma is the user's decimal separator, set where the platform keeps it
+// (LC_ALL on Linux, the regional settings on Windows) and announced; the old setting is put
+// back and announced at the end. The build picks comma_setting_posix.cpp or
+// comma_setting_windows.cpp.
+class CommaSetting {
+public:
+    CommaSetting();
+    ~CommaSetting();
+    CommaSetting(const CommaSetting&) = delete;
+    CommaSetting& operator=(const CommaSetting&) = delete;
+
+private:
+    QString saved_; // the setting before, null when there was none
+};
+
+} // namespace kelmora
