@@ -50,6 +50,7 @@ stand_in "$tree/scripts/debian-root" 'turn roots-check'
 stand_in "$tree/scripts/test-arch" '
 case $1 in --prepare) turn arch-prepare ;; --calc) turn arch-calc ;; *) turn arch-program ;; esac'
 stand_in "$tree/scripts/test-debian13" '[ "${1-}" = --prepare ] && turn debian13-prepare || turn debian13'
+stand_in "$tree/scripts/test-windows" 'turn windows'
 # The processors scripts/test finds (it asks python3) and pins its lanes to (with taskset).
 stand_in "$bin/python3" 'seq 0 $((PROCESSORS - 1))'
 stand_in "$bin/taskset" ':'
@@ -57,12 +58,12 @@ stand_in "$bin/taskset" ':'
 # The stages of each lane, in order, and what the run calls each.
 # (The fuzz stage runs two workflows, fuzz and fuzz-words.)
 windows_lane=(normal sanitize portable fuzz fuzz-words faults arch-calc debian13)
-builds_lane=(habits package arch-program)
+builds_lane=(habits package arch-program windows)
 declare -A called=([habits]="Habits" [normal]="Workflow normal" [sanitize]="Workflow sanitize"
     [portable]="Workflow portable" [fuzz]="Workflow fuzz" [fuzz-words]="Workflow fuzz-words"
     [faults]="Planted faults"
     [package]="Debian package" [arch-calc]="Architectures armel" [arch-program]="Architectures arm64"
-    [debian13]="Debian 13")
+    [debian13]="Debian 13" [windows]="Windows")
 
 failures=0
 fail() {
