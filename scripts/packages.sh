@@ -48,7 +48,8 @@ KELMORA_TOOL_PACKAGES=(
 KELMORA_WINDOWS_PACKAGING_PACKAGES=(nsis zip icoutils dpkg-dev)
 # shellcheck disable=SC2034
 KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES=(
-    wine wine64 xvfb x11-utils x11-apps xdotool xclip netpbm locales unzip binutils e2fsprogs
+    wine wine64 g++-mingw-w64-x86-64-posix xvfb x11-utils x11-apps xdotool xclip netpbm locales
+    unzip binutils e2fsprogs
 )
 
 # The stages of other architectures (scripts/test-arch). The release's architectures, whose

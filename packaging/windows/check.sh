@@ -114,8 +114,10 @@ x xdotool key Return
 installer_page "$pages/2-folder.png"
 x xdotool key Return
 wait_for "box on the locked folder" find_box
+box=$found_window
+sleep 1 # painted
 screenshot "$pages/3-locked-folder.png"
-expect_box_text "$found_window" "无法将 Kelmora 安装到"$'\r\n'"$locked\\Kelmora"$'\r\n'"因为该文件夹无法写入。请选择其他文件夹。"
+expect_box_text "无法将 Kelmora 安装到"$'\r\n'"$locked\\Kelmora"$'\r\n'"因为该文件夹无法写入。请选择其他文件夹。"
 close_installer
 expect_nothing_left "$checks/locked"
 unlock_folder
@@ -134,6 +136,8 @@ wait_for "end of the installer" app_ended
 wineserver_wait
 expect_installed "$user_programs\\Kelmora" "$out/kelmora.exe"
 start_program "${wine_env[@]}" "$wine" "$(unix_path "$user_programs\\Kelmora\\uninstall.exe")"
+# The uninstaller goes on in a copy of itself, and the one started ends.
+app_pid=""
 installer_page "$pages/7-uninstall.png"
 x xdotool key Return
 installer_page "$pages/8-uninstalled.png" 完成

@@ -37,6 +37,8 @@ start_wine() {
     localedef -i zh_CN -f UTF-8 "$checks/locale/zh_CN.UTF-8" ||
         fail "localedef could not make zh_CN.UTF-8"
     wine_wait wineboot --init || fail "wineboot failed; its output is in $checks/wine.log"
+    x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -s -o "$checks/box_text.exe" \
+        "$here/box_text.c" || fail "box_text.c did not build"
     local folder
     folder=$(env "${wine_env[@]}" "$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
     user_programs=$folder\\Programs
@@ -79,7 +81,8 @@ expect_nothing_left() {
         left+=("$path")
     done < <(LC_ALL=C comm -13 "$1" "$checks/now" | sed 's|^\./|C:\\|; s|/|\\|g')
     [ ${#left[@]} -eq 0 ] || fail "$(printf 'files left:'; printf ' "%s"' "${left[@]}")"
-    left=$(LC_ALL=C comm -23 "$1" "$checks/now")
+    # Of the temporary folder's files, an uninstaller's copy goes as said.
+    left=$(LC_ALL=C comm -23 "$1" "$checks/now" | grep -v '^\./users/[^/]*/Temp/' || true)
     [ -z "$left" ] || fail "files gone: $left"
     local registry
     registry=$(grep -i -n kelmora "$WINEPREFIX"/*.reg) && fail "left in the registry: $registry"
@@ -145,7 +148,9 @@ unlock_folder() {
 
 # screenshot FILE.png [WINDOW]: the window (the whole screen by default) as PNG.
 screenshot() {
-    xwd -silent ${2:+-id "$2"} ${2:-'-root'} | xwdtopnm 2>/dev/null | pnmtopng >"$1" ||
+    local which=(-root)
+    [ -z "${2-}" ] || which=(-id "$2")
+    xwd -silent "${which[@]}" | xwdtopnm 2>/dev/null | pnmtopng >"$1" ||
         fail "no screenshot $1"
 }
 
@@ -192,18 +197,17 @@ find_box() {
     [ -n "$found_window" ]
 }
 
-# expect_box_text WINDOW TEXT: the message box WINDOW's text, copied by Ctrl+C as Windows does,
-# holds TEXT (its line ends as Wine's clipboard bridge gives them: LF).
+# expect_box_text TEXT: the open message box says TEXT, read from the Windows side.
 expect_box_text() {
-    focus "$1"
-    copy_with ctrl+c
-    [[ $clipboard == *"${2//$'\r'/}"* ]] ||
-        fail "$(printf 'the box says\n%s\nnot\n%s' "$(visible "$clipboard")" "$(visible "$2")")"
-    box=$1
+    local said
+    said=$(env "${wine_env[@]}" "$wine" "$checks/box_text.exe" | tr -d '\r') ||
+        fail "box_text.exe failed"
+    expect_equal "the text of the box" "${1//$'\r'/}" "$said"
 }
 
 # close_installer: closes the open box, then cancels the installer and confirms.
 close_installer() {
+    focus "$box"
     close_box Return
     focus "$installer_window"
     x xdotool key Escape
