@@ -5,8 +5,7 @@
 /* A message box is a dialog whose text is its static control of this id. */
 enum { message_box_text_id = 0xffff };
 
-static void write_utf8(const wchar_t *text)
-{
+static void write_utf8(const wchar_t* text) {
     char bytes[4096];
     int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, NULL, NULL);
     DWORD written;
@@ -15,8 +14,7 @@ static void write_utf8(const wchar_t *text)
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "\n", 1, &written, NULL);
 }
 
-static BOOL CALLBACK print_box(HWND window, LPARAM unused)
-{
+static BOOL CALLBACK print_box(HWND window, LPARAM unused) {
     (void)unused;
     wchar_t text[2048];
     HWND message = GetDlgItem(window, message_box_text_id);
@@ -25,7 +23,6 @@ static BOOL CALLBACK print_box(HWND window, LPARAM unused)
     return TRUE;
 }
 
-int main(void)
-{
+int main(void) {
     return EnumWindows(print_box, 0) ? 0 : 1;
 }

@@ -22,6 +22,7 @@ out=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 checkout=$(cd "$here/../.." && pwd)
 changelog=$checkout/debian/changelog
+# shellcheck source=scripts/packages.sh
 source "$checkout/scripts/packages.sh"
 ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}"
 

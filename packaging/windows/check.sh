@@ -21,6 +21,7 @@ fi
 out=$(realpath "$1")
 again=${2:+$(realpath "$2")}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/packages.sh
 source "$here/../../scripts/packages.sh"
 ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" "${KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES[@]}"
 
@@ -28,12 +29,15 @@ ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" "${KELMORA_WINDOWS_PA
 wait_limit=60
 # shellcheck source=tests/support/x_session.sh
 source "$here/../../tests/support/x_session.sh" /bin/true
+# shellcheck source=packaging/windows/wine-session.sh
 source "$here/wine-session.sh"
 
 setups=("$out"/kelmora-*-windows-x86_64-setup.exe)
 zips=("$out"/kelmora-*-windows-x86_64.zip)
-[ ${#setups[@]} -eq 1 ] && [ -f "${setups[0]}" ] || fail "no one installer in $out"
-[ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || fail "no one zip in $out"
+step="finding the zip and the installer in $out"
+if [ ${#setups[@]} -ne 1 ] || [ ! -f "${setups[0]}" ] || [ ${#zips[@]} -ne 1 ] || [ ! -f "${zips[0]}" ]; then
+    fail "not one zip and one installer"
+fi
 setup=${setups[0]}
 zip_file=${zips[0]}
 version=${setup##*/kelmora-}

@@ -1,5 +1,6 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # the variables set here are read by check.sh, which sources this file
+# shellcheck disable=SC2154 # $out and $here are check.sh's
 # A private Wine for check.sh, after tests/support/x_session.sh: its prefix, home and zh_CN.UTF-8
 # locale in $checks (OUT-DIR/check), Windows paths turned into this machine's, snapshots of what
 # the prefix holds, the installer's windows read and photographed.
@@ -73,17 +74,20 @@ expect_nothing_left() {
     pending=$(grep -h '^"PendingFileRenameOperations"=' "$WINEPREFIX"/system.reg |
         sed 's/\\\\/\\/g') || true
     while IFS= read -r path; do
+        # shellcheck disable=SC1003 # the backslashes are Windows'
         [[ $path == 'C:\users\'*'\Temp\'* ]] && [[ $pending == *"\\??\\$path\\0"* ]] && continue
         # A later uninstaller deletes the copy an earlier one left, not its folder, which
         # Windows' own cleaning of the temporary folder takes.
+        # shellcheck disable=SC1003
         [[ $path == 'C:\users\'*'\Temp\~nsu'*'.tmp' ]] && [ -z "$(ls -A "$(unix_path "$path")")" ] &&
             continue
         left+=("$path")
     done < <(LC_ALL=C comm -13 "$1" "$checks/now" | sed 's|^\./|C:\\|; s|/|\\|g')
     [ ${#left[@]} -eq 0 ] || fail "$(printf 'files left:'; printf ' "%s"' "${left[@]}")"
     # Of the temporary folder's files, an uninstaller's copy goes as said.
-    left=$(LC_ALL=C comm -23 "$1" "$checks/now" | grep -v '^\./users/[^/]*/Temp/' || true)
-    [ -z "$left" ] || fail "files gone: $left"
+    local gone
+    gone=$(LC_ALL=C comm -23 "$1" "$checks/now" | grep -v '^\./users/[^/]*/Temp/' || true)
+    [ -z "$gone" ] || fail "files gone: $gone"
     local registry
     registry=$(grep -i -n kelmora "$WINEPREFIX"/*.reg) && fail "left in the registry: $registry"
     return 0
@@ -113,8 +117,9 @@ expect_installed() {
         fail "the shortcut does not lead to $folder\\kelmora.exe"
     local size
     size=$(uninstall_entry HKCU | sed -n 's/^EstimatedSize|REG_DWORD|0x//p')
-    [ -n "$size" ] && (("16#$size" >= $(stat -c %s "$exe") / 1024)) ||
+    if [ -z "$size" ] || (("16#$size" < $(stat -c %s "$exe") / 1024)); then
         fail "the uninstall entry's EstimatedSize (0x$size KB) is not the program's size"
+    fi
     expect_equal "the current user's uninstall entry" \
         "DisplayIcon|REG_SZ|$folder\\kelmora.exe,0
 DisplayName|REG_SZ|Kelmora
