@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <utility>
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
@@ -51,6 +52,13 @@ bool runLibjpeg(std::span<const unsigned char> jpeg, Decoding* decoding) {
     errors->base.error_exit = escapeWithLibjpegMessage;
     errors->base.emit_message = countWarningSilently;
     decoding->pixels = nullptr;
+    // libjpeg takes the size as an unsigned long, which is 32 bits wide on 64-bit Windows.
+    if (!std::in_range<unsigned long>(jpeg.size())) {
+        std::snprintf(errors->message, sizeof errors->message,
+                      "picture of %llu bytes is larger than libjpeg reads",
+                      static_cast<unsigned long long>(jpeg.size()));
+        return false;
+    }
     if (setjmp(errors->escape)) {
         jpeg_destroy_decompress(decompressor);
         std::free(decoding->pixels);
@@ -59,7 +67,7 @@ bool runLibjpeg(std::span<const unsigned char> jpeg, Decoding* decoding) {
     }
 
     jpeg_create_decompress(decompressor);
-    jpeg_mem_src(decompressor, jpeg.data(), jpeg.size());
+    jpeg_mem_src(decompressor, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(decompressor, TRUE);
     if (std::uint64_t{decompressor->image_width} * decompressor->image_height > kMaxJpegPixels) {
         std::snprintf(errors->message, sizeof errors->message,

@@ -76,6 +76,15 @@ KELMORA_PROGRAM_TARGET_PACKAGES=(qt6-base-dev libgl-dev libjpeg62-turbo-dev libg
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file
 KELMORA_CALC_TARGET_PACKAGES=(libgtest-dev libmpfr-dev libgmp-dev)
 
+# The Windows stage (scripts/windows-toolchain, scripts/test-windows): Debian's MinGW-w64 cross
+# compiler for 64-bit Windows with POSIX threads, Wine to run what it builds, and what building
+# Qt, libjpeg-turbo and GoogleTest from Debian's sources takes beyond debian/control: Ninja,
+# dpkg-source (dpkg-dev) for apt-get source, and GoogleTest's sources.
+# shellcheck disable=SC2034 # read by scripts/windows-toolchain, which sources this file
+KELMORA_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix wine wine64 ninja-build dpkg-dev googletest xz-utils
+)
+
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.
 ensure_packages() {
     local missing=()

@@ -7,8 +7,11 @@
 #include "calc/number_reading.h"
 #include "calc/result_writing.h"
 #include "calc/utf8.h"
+#include "tests/arch/binary_stdout.h"
 
 #include <array>
+#include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +101,21 @@ double amount() {
     }
 }
 
+// An amount as "%a" writes it; a NaN, which C libraries write differently ("-nan" or "nan"), as
+// its sign and payload bits.
+std::string amountText(double value) {
+    char text[64];
+    if (std::isnan(value)) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        std::snprintf(text, sizeof text, "%snan(0x%" PRIx64 ")", std::signbit(value) ? "-" : "",
+                      bits & ((uint64_t{1} << 52) - 1));
+    } else {
+        std::snprintf(text, sizeof text, "%a", value);
+    }
+    return text;
+}
+
 template <typename Step> std::string outcome(Step step) {
     try {
         return step();
@@ -110,6 +128,7 @@ template <typename Step> std::string outcome(Step step) {
 
 int main(int argc, char** argv) {
     const long cases = argc > 1 ? std::atol(argv[1]) : 20000;
+    writeStdoutAsBinary();
     for (long i = 0; i < cases; ++i) {
         const std::u16string text = numberText();
         std::printf("read \"%s\": %s\n", kelmora::utf8(text).c_str(),
@@ -121,7 +140,7 @@ int main(int argc, char** argv) {
     }
     for (long i = 0; i < cases; ++i) {
         const double value = amount();
-        std::printf("write %a: %s\n", value,
+        std::printf("write %s: %s\n", amountText(value).c_str(),
                     kelmora::utf8(kelmora::writeAmount(value, u'.')).c_str());
     }
     for (long i = 0; i < cases; ++i) {
