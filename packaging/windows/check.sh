@@ -69,7 +69,7 @@ wine_wait "$setup" /S
 expect_installed "$user_programs\\Kelmora" "$out/kelmora.exe"
 expect_equal "the all-users uninstall entry" "" "$(uninstall_entry HKLM)"
 step="starting the installed program"
-expect_program_starts "$(unix_path "$user_programs\\Kelmora\\kelmora.exe")"
+expect_program_computes "$(unix_path "$user_programs\\Kelmora\\kelmora.exe")" kelmora
 
 step="installing again over the same version"
 wine_wait "$setup" /S
@@ -159,6 +159,6 @@ expect_equal "the zip's files" "LICENSE.txt README.txt kelmora.exe" \
     "$(cd "$(unix_path "$portable")" && echo *)"
 cmp "$out/kelmora.exe" "$(unix_path "$portable\\kelmora.exe")" || fail "the zip's kelmora.exe"
 step="starting the unpacked program"
-expect_program_starts "$(unix_path "$portable\\kelmora.exe")"
+expect_program_computes "$(unix_path "$portable\\kelmora.exe")" kelmora
 
 echo "PASS: the Windows zip and installer of Kelmora $version under Wine"

@@ -13,7 +13,7 @@ rm -rf "$checks"
 mkdir -p "$checks/home"
 
 wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1)
-export WINEPREFIX=$checks/prefix WINEDEBUG=-all HOME=$checks/home
+export WINEPREFIX=$checks/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$checks/home
 # No offer of Wine's .NET and HTML helpers, and no menu entries of this machine's desktop made
 # from the Start menu's shortcuts (winemenubuilder would write them into HOME).
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -225,12 +225,17 @@ close_installer() {
     app_pid=""
 }
 
-# expect_program_starts EXE: the Windows program EXE starts and shows its window.
-expect_program_starts() {
+# expect_program_computes EXE TITLE: the Windows program EXE starts and shows its main window;
+# Alt+Y computes the current of its default values into a box captioned TITLE (the application
+# title, from the program file's name), read back as the box copies it on Ctrl+C.
+expect_program_computes() {
     start_program "${wine_env[@]}" "$wine" "$1"
-    wait_for "window of $1" find_window "$(basename "$1" .exe)"
-    end "$app_pid"
-    app_pid=""
-    timeout 20 wineserver -k || true
+    wait_for_main_window
+    focus "$main"
+    x xdotool key alt+y
+    expect_box "$2" "计算电流为：30.39（A）！"
+    close_box Return
+    exit_with_alt_z
+    expect_equal "exit status of kelmora" 0 "$exit_status"
     wineserver_wait
 }
