@@ -227,13 +227,20 @@ close_installer() {
 
 # expect_program_computes EXE TITLE: the Windows program EXE starts and shows its main window;
 # Alt+Y computes the current of its default values into a box captioned TITLE (the application
-# title, from the program file's name), read back as the box copies it on Ctrl+C.
+# title, from the program file's name), read back as the box copies it on Ctrl+C; Alt+Z ends it
+# with exit status 0.
 expect_program_computes() {
     start_program "${wine_env[@]}" "$wine" "$1"
     wait_for_main_window
     focus "$main"
     x xdotool key alt+y
-    expect_box "$2" "计算电流为：30.39（A）！"
+    wait_for "box named \"$2\"" find_window "$2"
+    box=$found_window
+    focus "$box"
+    copy_with ctrl+c
+    # Wine's clipboard bridge gives X clients LF where Windows holds CR LF.
+    make_box_copy "$2" "计算电流为：30.39（A）！"
+    expect_equal "what Ctrl+C copied from the box" "${box_copy//$'\r'/}" "$clipboard"
     close_box Return
     exit_with_alt_z
     expect_equal "exit status of kelmora" 0 "$exit_status"
