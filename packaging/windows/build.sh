@@ -61,5 +61,6 @@ makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$stage" -DOUTFILE
 
 cp -p "$stage/kelmora.exe" "$out/kelmora.exe"
 touch -d "@$date" "$zip_file" "$setup"
+rm -r "$stage"
 echo "Built in $out:"
 (cd "$out" && ls -l kelmora.exe "$base.zip" "$base-setup.exe")

@@ -23,7 +23,8 @@ again=${2:+$(realpath "$2")}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/packages.sh
 source "$here/../../scripts/packages.sh"
-ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" "${KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES[@]}"
+ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" \
+    "${KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES[@]}"
 
 # Wine's first start in a new prefix is slow.
 wait_limit=60
@@ -35,7 +36,8 @@ source "$here/wine-session.sh"
 setups=("$out"/kelmora-*-windows-x86_64-setup.exe)
 zips=("$out"/kelmora-*-windows-x86_64.zip)
 step="finding the zip and the installer in $out"
-if [ ${#setups[@]} -ne 1 ] || [ ! -f "${setups[0]}" ] || [ ${#zips[@]} -ne 1 ] || [ ! -f "${zips[0]}" ]; then
+if [ ${#setups[@]} -ne 1 ] || [ ! -f "${setups[0]}" ] ||
+    [ ${#zips[@]} -ne 1 ] || [ ! -f "${zips[0]}" ]; then
     fail "not one zip and one installer"
 fi
 setup=${setups[0]}
@@ -98,6 +100,19 @@ expect_installed "$user_programs\\Kelmora" "$out/kelmora.exe"
 wine_wait "$(unix_path "$user_programs\\Kelmora\\uninstall.exe")" /S
 expect_nothing_left "$checks/before"
 
+step="installing silently for all users"
+wine_wait "$setup" /S /AllUsers
+all_users_folder='C:\Program Files\Kelmora'
+expect_equal "files in $all_users_folder" "LICENSE.txt kelmora.exe uninstall.exe" \
+    "$(cd "$(unix_path "$all_users_folder")" && echo *)"
+[ -f "$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kelmora.lnk')" ] ||
+    fail "no shortcut in the common Start menu"
+expect_equal "the all-users entry's folder" "InstallLocation|REG_SZ|$all_users_folder" \
+    "$(uninstall_entry HKLM | grep '^InstallLocation|')"
+expect_equal "the current user's uninstall entry" "" "$(uninstall_entry HKCU)"
+wine_wait "$(unix_path "$all_users_folder\\uninstall.exe")" /S
+expect_nothing_left "$checks/before"
+
 # --- A folder that cannot be written -----------------------------------------------------------
 
 locked='C:\Locked'
@@ -120,9 +135,13 @@ x xdotool key Return
 wait_for "box on the locked folder" find_box
 box=$found_window
 sleep 1 # painted
-screenshot "$pages/3-locked-folder.png"
-expect_box_text "无法将 Kelmora 安装到"$'\r\n'"$locked\\Kelmora"$'\r\n'"因为该文件夹无法写入。请选择其他文件夹。"
-close_installer
+# The box alone: a photograph of the screen shows Wine's boxes black.
+screenshot "$pages/3-locked-folder.png" "$box"
+expect_box_text "无法将 Kelmora 安装到"$'\r\n'"$locked\\Kelmora"$'\r\n'\
+"因为该文件夹无法写入。请选择其他文件夹。"
+focus "$box"
+close_box Return
+cancel_installer
 expect_nothing_left "$checks/locked"
 unlock_folder
 rmdir "$(unix_path "$locked")"
@@ -147,6 +166,13 @@ x xdotool key Return
 installer_page "$pages/8-uninstalled.png" 完成
 x xdotool key Return
 wineserver_wait
+expect_nothing_left "$checks/before"
+
+step="the installer on an English system"
+start_program LANG=C.UTF-8 "$wine" "$setup"
+wait_for "window named \"Kelmora Setup\"" find_window "Kelmora Setup"
+installer_page "$pages/9-welcome-english.png"
+cancel_installer
 expect_nothing_left "$checks/before"
 
 # --- The zip -----------------------------------------------------------------------------------

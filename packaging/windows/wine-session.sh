@@ -79,8 +79,8 @@ expect_nothing_left() {
         # A later uninstaller deletes the copy an earlier one left, not its folder, which
         # Windows' own cleaning of the temporary folder takes.
         # shellcheck disable=SC1003
-        [[ $path == 'C:\users\'*'\Temp\~nsu'*'.tmp' ]] && [ -z "$(ls -A "$(unix_path "$path")")" ] &&
-            continue
+        [[ $path == 'C:\users\'*'\Temp\~nsu'*'.tmp' ]] &&
+            [ -z "$(ls -A "$(unix_path "$path")")" ] && continue
         left+=("$path")
     done < <(LC_ALL=C comm -13 "$1" "$checks/now" | sed 's|^\./|C:\\|; s|/|\\|g')
     [ ${#left[@]} -eq 0 ] || fail "$(printf 'files left:'; printf ' "%s"' "${left[@]}")"
@@ -110,7 +110,8 @@ expect_installed() {
     expect_equal "files in $folder" "LICENSE.txt kelmora.exe uninstall.exe" \
         "$(cd "$unix_folder" && echo *)"
     cmp "$exe" "$unix_folder/kelmora.exe" || fail "kelmora.exe in $folder is not $exe"
-    expect_equal "shortcuts naming Kelmora in the prefix" "$(unix_path "$start_menu\\Kelmora.lnk")" \
+    expect_equal "shortcuts naming Kelmora in the prefix" \
+        "$(unix_path "$start_menu\\Kelmora.lnk")" \
         "$(find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o \
             -iname '*kelmora*.lnk' -print)"
     strings "$(unix_path "$start_menu\\Kelmora.lnk")" | grep -qxF "$folder\\kelmora.exe" ||
@@ -210,10 +211,8 @@ expect_box_text() {
     expect_equal "the text of the box" "${1//$'\r'/}" "$said"
 }
 
-# close_installer: closes the open box, then cancels the installer and confirms.
-close_installer() {
-    focus "$box"
-    close_box Return
+# cancel_installer: cancels the installer on its page and confirms.
+cancel_installer() {
     focus "$installer_window"
     x xdotool key Escape
     wait_for "box asking to cancel" find_box
