@@ -10,11 +10,13 @@ if [ $# -lt 2 ]; then
     echo "usage: $0 WINEPREFIX PROGRAM [ARGUMENT…]" >&2
     exit 2
 fi
-export WINEPREFIX=$1 WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG--all}
+export WINEPREFIX
+WINEPREFIX=$(realpath -m "$1")
+export WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG--all}
 shift
 
 # What Wine leaves running (wineserver, its services) gets none of this script's files: a caller
-# reading the program's output to its end must not wait for them too.
+# reading the output to its end must not wait for them too.
 quietly() {
     "$@" </dev/null >/dev/null 2>&1 9>&-
 }
@@ -39,5 +41,12 @@ fi
 if quietly wineserver -p60; then
     quietly wine cmd /c exit 0 || true
 fi
+# The program's output goes through files: Wine's desktop process (explorer.exe), started by the
+# program's first window, outlives it by up to half a minute, holding what it was given.
+output=$(mktemp)
+errors=$(mktemp)
+trap 'cat "$output"; cat "$errors" >&2; rm -f "$output" "$errors"' EXIT
+status=0
 # Debian's wine runs the 64-bit loader (wine64) for a 64-bit program.
-exec wine "$@"
+wine "$@" >"$output" 2>"$errors" || status=$?
+exit "$status"
