@@ -186,5 +186,8 @@ expect_equal "the zip's files" "LICENSE.txt README.txt kelmora.exe" \
 cmp "$out/kelmora.exe" "$(unix_path "$portable\\kelmora.exe")" || fail "the zip's kelmora.exe"
 step="starting the unpacked program"
 expect_program_computes "$(unix_path "$portable\\kelmora.exe")" kelmora
+step="starting a copy of it named Kelmora.Test.EXE"
+cp "$(unix_path "$portable\\kelmora.exe")" "$(unix_path "$portable\\Kelmora.Test.EXE")"
+expect_program_computes "$(unix_path "$portable\\Kelmora.Test.EXE")" Kelmora
 
 echo "PASS: the Windows zip and installer of Kelmora $version under Wine"
