@@ -48,7 +48,7 @@ start_wine() {
     # Windows' folder for programs installed per user (FOLDERID_UserProgramFiles), which a new
     # prefix lacks: made once by whichever program installs first, and kept.
     mkdir -p "$(unix_path "$user_programs")"
-    trap 'unlock_folder; timeout 20 wineserver -k 2>/dev/null; cleanup' EXIT
+    trap 'unlock_folder; timeout 20 wineserver -k 2>/dev/null || true; cleanup' EXIT
 }
 
 # unix_path WINDOWS-PATH: the path of a file on drive C in the prefix.
