@@ -128,9 +128,9 @@ step="the installer's pages, and the locked folder chosen on its folder page"
 pages=$checks/pages
 mkdir -p "$pages"
 start_program "${wine_env[@]}" "$wine" "$setup" "/D=$locked\\Kelmora"
-installer_page "$pages/1-welcome.png"
+installer_page "$pages/1-welcome.png" "下一步(&N) >"
 x xdotool key Return
-installer_page "$pages/2-folder.png"
+installer_page "$pages/2-folder.png" "安装(&I)"
 x xdotool key Return
 wait_for "box on the locked folder" find_box
 box=$found_window
@@ -148,11 +148,11 @@ rmdir "$(unix_path "$locked")"
 
 step="installing through the pages"
 start_program "${wine_env[@]}" "$wine" "$setup"
-installer_page "$pages/4-welcome.png"
+installer_page "$pages/4-welcome.png" "下一步(&N) >"
 x xdotool key Return
-installer_page "$pages/5-folder.png"
+installer_page "$pages/5-folder.png" "安装(&I)"
 x xdotool key Return
-installer_page "$pages/6-finish.png" 完成
+installer_page "$pages/6-finish.png" "完成(&F)"
 # Leave "Run Kelmora" unticked on the way out.
 x xdotool key space Return
 wait_for "end of the installer" app_ended
@@ -161,9 +161,9 @@ expect_installed "$user_programs\\Kelmora" "$out/kelmora.exe"
 start_program "${wine_env[@]}" "$wine" "$(unix_path "$user_programs\\Kelmora\\uninstall.exe")"
 # The uninstaller goes on in a copy of itself, and the one started ends.
 app_pid=""
-installer_page "$pages/7-uninstall.png"
+installer_page "$pages/7-uninstall.png" "卸载(&U)"
 x xdotool key Return
-installer_page "$pages/8-uninstalled.png" 完成
+installer_page "$pages/8-uninstalled.png" "关闭(&L)"
 x xdotool key Return
 wineserver_wait
 expect_nothing_left "$checks/before"
@@ -171,7 +171,7 @@ expect_nothing_left "$checks/before"
 step="the installer on an English system"
 start_program LANG=C.UTF-8 "$wine" "$setup"
 wait_for "window named \"Kelmora Setup\"" find_window "Kelmora Setup"
-installer_page "$pages/9-welcome-english.png"
+installer_page "$pages/9-welcome-english.png" "&Next >"
 cancel_installer
 expect_nothing_left "$checks/before"
 

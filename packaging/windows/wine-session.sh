@@ -38,8 +38,8 @@ start_wine() {
     localedef -i zh_CN -f UTF-8 "$checks/locale/zh_CN.UTF-8" ||
         fail "localedef could not make zh_CN.UTF-8"
     wine_wait wineboot --init || fail "wineboot failed; its output is in $checks/wine.log"
-    x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -s -o "$checks/box_text.exe" \
-        "$here/box_text.c" || fail "box_text.c did not build"
+    x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -s -o "$checks/window_texts.exe" \
+        "$here/window_texts.c" || fail "window_texts.c did not build"
     local folder
     folder=$(env "${wine_env[@]}" "$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
     user_programs=$folder\\Programs
@@ -160,16 +160,17 @@ screenshot() {
         fail "no screenshot $1"
 }
 
-# installer_page FILE.png: waits for the installer's window to show a page other than the one
-# last photographed, and steady, then photographs it into FILE.png and focuses the window.
+# installer_page FILE.png BUTTON: waits for the installer's window to show a page with the button
+# BUTTON (its text as Windows holds it, "下一步(&N) >"), other than the one last photographed
+# and steady, then photographs it into FILE.png and focuses the window.
 installer_window=""
 last_page=""
 installer_page() {
-    local window
     if [ -z "$installer_window" ] || window_gone "$installer_window"; then
         wait_for "installer window" find_installer
         installer_window=$found_window
     fi
+    wait_for "page with the button \"$2\"" shows_text "$2"
     wait_for "next page of the installer" steady_new_page
     cp "$checks/page.png" "$1"
     focus "$installer_window"
@@ -203,12 +204,21 @@ find_box() {
     [ -n "$found_window" ]
 }
 
-# expect_box_text TEXT: the open message box says TEXT, read from the Windows side.
+# Puts the texts of the windows on the screen and their controls, read from the Windows side,
+# in $window_texts, one a line.
+read_window_texts() {
+    window_texts=$(env "${wine_env[@]}" "$wine" "$checks/window_texts.exe" | tr -d '\r') ||
+        fail "window_texts.exe failed"
+}
+# shows_text TEXT: a window or control on the screen shows TEXT, lines and all.
+shows_text() {
+    read_window_texts
+    [[ $'\n'$window_texts$'\n' == *$'\n'"${1//$'\r'/}"$'\n'* ]]
+}
+
+# expect_box_text TEXT: the open message box says TEXT.
 expect_box_text() {
-    local said
-    said=$(env "${wine_env[@]}" "$wine" "$checks/box_text.exe" | tr -d '\r') ||
-        fail "box_text.exe failed"
-    expect_equal "the text of the box" "${1//$'\r'/}" "$said"
+    shows_text "$1" || fail "$(printf 'no window says\n%s\nThe texts shown:\n%s' "$1" "$window_texts")"
 }
 
 # cancel_installer: cancels the installer on its page and confirms.
