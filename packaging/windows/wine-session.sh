@@ -218,7 +218,8 @@ shows_text() {
 
 # expect_box_text TEXT: the open message box says TEXT.
 expect_box_text() {
-    shows_text "$1" || fail "$(printf 'no window says\n%s\nThe texts shown:\n%s' "$1" "$window_texts")"
+    shows_text "$1" ||
+        fail "$(printf 'no window says\n%s\nThe texts shown:\n%s' "$1" "$window_texts")"
 }
 
 # cancel_installer: cancels the installer on its page and confirms.
