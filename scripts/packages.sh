@@ -79,10 +79,13 @@ KELMORA_CALC_TARGET_PACKAGES=(libgtest-dev libmpfr-dev libgmp-dev)
 # The Windows stage (scripts/windows-toolchain, scripts/test-windows): Debian's MinGW-w64 cross
 # compiler for 64-bit Windows with POSIX threads, Wine to run what it builds, and what building
 # Qt, libjpeg-turbo and GoogleTest from Debian's sources takes beyond debian/control: Ninja,
-# dpkg-source (dpkg-dev) for apt-get source, and GoogleTest's sources.
-# shellcheck disable=SC2034 # read by scripts/windows-toolchain, which sources this file
+# dpkg-source (dpkg-dev) for apt-get source, and GoogleTest's sources; the faces the widget tests
+# read on Qt's offscreen platform, which on Windows takes them from a folder (fontconfig finds
+# them).
+# shellcheck disable=SC2034 # read by scripts/test and scripts/windows-toolchain, which source it
 KELMORA_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix wine wine64 ninja-build dpkg-dev googletest xz-utils
+    fonts-arphic-uming fonts-dejavu-core fontconfig
 )
 
 # ensure_packages NAME… : installs what is missing (as root), or prints the command to do so.

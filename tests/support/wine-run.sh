@@ -14,6 +14,11 @@ export WINEPREFIX
 WINEPREFIX=$(realpath -m "$1")
 export WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG--all}
 shift
+# Wine keeps the QT_* variables from Windows programs, lest a Linux Qt's settings reach them, but
+# passes WINEQT_* on as QT_*: the ones a test is given are meant for the program it runs.
+while IFS= read -r variable; do
+    export "WINE$variable=${!variable}"
+done < <(compgen -e | grep '^QT_' || true)
 
 # What Wine leaves running (wineserver, its services) gets none of this script's files: a caller
 # reading the output to its end must not wait for them too.
