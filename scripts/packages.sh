@@ -42,6 +42,17 @@ KELMORA_TOOL_PACKAGES=(
     mmdebstrap uidmap dpkg-dev xz-utils desktop-file-utils appstream man-db file git
 )
 
+# The Windows zip and installer (packaging/windows/build.sh) and their check under Wine
+# (packaging/windows/check.sh): NSIS, zip and icotool to make them; Wine, Xvfb and the X tools
+# to drive and photograph the installer, and glibc's locale sources for a private zh_CN.UTF-8.
+# shellcheck disable=SC2034 # read by packaging/windows/build.sh and check.sh
+KELMORA_WINDOWS_PACKAGING_PACKAGES=(nsis zip icoutils dpkg-dev)
+# shellcheck disable=SC2034
+KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES=(
+    wine wine64 g++-mingw-w64-x86-64-posix xvfb x11-utils x11-apps xdotool xclip netpbm locales
+    unzip binutils e2fsprogs
+)
+
 # The stages of other architectures (scripts/test-arch). The release's architectures, whose
 # packages the archive has: Debian 13 has no mips and has riscv64.
 # shellcheck disable=SC2034 # read by scripts/test-arch, which sources this file

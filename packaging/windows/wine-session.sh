@@ -1,0 +1,258 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the variables set here are read by check.sh, which sources this file
+# shellcheck disable=SC2154 # $out and $here are check.sh's
+# A private Wine for check.sh, after tests/support/x_session.sh: its prefix, home and zh_CN.UTF-8
+# locale in $checks (OUT-DIR/check), Windows paths turned into this machine's, snapshots of what
+# the prefix holds, the installer's windows read and photographed.
+
+checks=$out/check
+# A locked folder of an earlier run that stopped half-way.
+[ ! -d "$checks/prefix/drive_c/Locked" ] || chattr -i "$checks/prefix/drive_c/Locked" 2>/dev/null ||
+    true
+rm -rf "$checks"
+mkdir -p "$checks/home"
+
+wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1)
+export WINEPREFIX=$checks/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$checks/home
+# No offer of Wine's .NET and HTML helpers, and no menu entries of this machine's desktop made
+# from the Start menu's shortcuts (winemenubuilder would write them into HOME).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# start_program's env(1) arguments for a Wine program.
+wine_env=(LANG=zh_CN.UTF-8 LOCPATH="$checks/locale")
+
+wineserver_wait() { timeout 120 wineserver -w || fail "Wine's programs still running after 120 s"; }
+
+# wine_wait PROGRAM ARGUMENT…: runs a Windows program and waits for it and every program it
+# started (an uninstaller runs from a copy of itself); returns its exit status.
+wine_wait() {
+    local status=0
+    timeout 120 env "${wine_env[@]}" "$wine" "$@" >>"$checks/wine.log" 2>&1 || status=$?
+    wineserver_wait
+    return $status
+}
+
+# start_wine: the locale, then the prefix made under the Xvfb's display.
+start_wine() {
+    step="making the zh_CN.UTF-8 locale and the Wine prefix"
+    mkdir -p "$checks/locale"
+    localedef -i zh_CN -f UTF-8 "$checks/locale/zh_CN.UTF-8" ||
+        fail "localedef could not make zh_CN.UTF-8"
+    wine_wait wineboot --init || fail "wineboot failed; its output is in $checks/wine.log"
+    x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -s -o "$checks/window_texts.exe" \
+        "$here/window_texts.c" || fail "window_texts.c did not build"
+    local folder
+    folder=$(env "${wine_env[@]}" "$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+    user_programs=$folder\\Programs
+    start_menu="${folder%\\Local}\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+    [ -d "$(unix_path "$folder")" ] || fail "no local application data folder ($folder)"
+    # Windows' folder for programs installed per user (FOLDERID_UserProgramFiles), which a new
+    # prefix lacks: made once by whichever program installs first, and kept.
+    mkdir -p "$(unix_path "$user_programs")"
+    trap 'unlock_folder; timeout 20 wineserver -k 2>/dev/null || true; cleanup' EXIT
+}
+
+# unix_path WINDOWS-PATH: the path of a file on drive C in the prefix.
+unix_path() {
+    local path=${1#[Cc]:}
+    printf '%s' "$WINEPREFIX/drive_c${path//\\//}"
+}
+
+# snapshot FILE: the prefix's files, for expect_nothing_left.
+snapshot() {
+    wineserver_wait
+    (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | LC_ALL=C sort) >"$1"
+}
+
+# expect_nothing_left SNAPSHOT: the prefix's files as in SNAPSHOT, and no registry key or value
+# that names Kelmora. The uninstaller runs from a copy of itself in the temporary folder, which
+# Windows cannot delete while it runs: NSIS has Windows delete it at the next start
+# (PendingFileRenameOperations), so such files count as gone when they are listed there.
+expect_nothing_left() {
+    snapshot "$checks/now"
+    local path pending left=()
+    # With its backslashes single: "\??\C:\users\…\Un.exe\0\0…".
+    pending=$(grep -h '^"PendingFileRenameOperations"=' "$WINEPREFIX"/system.reg |
+        sed 's/\\\\/\\/g') || true
+    while IFS= read -r path; do
+        # shellcheck disable=SC1003 # the backslashes are Windows'
+        [[ $path == 'C:\users\'*'\Temp\'* ]] && [[ $pending == *"\\??\\$path\\0"* ]] && continue
+        # A later uninstaller deletes the copy an earlier one left, not its folder, which
+        # Windows' own cleaning of the temporary folder takes.
+        # shellcheck disable=SC1003
+        [[ $path == 'C:\users\'*'\Temp\~nsu'*'.tmp' ]] &&
+            [ -z "$(ls -A "$(unix_path "$path")")" ] && continue
+        left+=("$path")
+    done < <(LC_ALL=C comm -13 "$1" "$checks/now" | sed 's|^\./|C:\\|; s|/|\\|g')
+    [ ${#left[@]} -eq 0 ] || fail "$(printf 'files left:'; printf ' "%s"' "${left[@]}")"
+    # Of the temporary folder's files, an uninstaller's copy goes as said.
+    local gone
+    gone=$(LC_ALL=C comm -23 "$1" "$checks/now" | grep -v '^\./users/[^/]*/Temp/' || true)
+    [ -z "$gone" ] || fail "files gone: $gone"
+    local registry
+    registry=$(grep -i -n kelmora "$WINEPREFIX"/*.reg) && fail "left in the registry: $registry"
+    return 0
+}
+
+# uninstall_entry ROOT: the values of Kelmora's uninstall entry under ROOT (HKCU, HKLM), one a
+# line as NAME|TYPE|DATA; nothing when there is none.
+uninstall_entry() {
+    env "${wine_env[@]}" "$wine" reg query \
+        "$1\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kelmora" 2>/dev/null |
+        tr -d '\r' | sed -n 's/^    \([A-Za-z]*\)    \(REG_[A-Z]*\)    \(.*\)$/\1|\2|\3/p'
+}
+
+# expect_installed FOLDER EXE [VERSION]: one copy of Kelmora, of EXE, in the Windows folder
+# FOLDER, for the current user: its files, the Start menu's shortcut, the uninstall entry.
+expect_installed() {
+    local folder=$1 exe=$2 entry_version=${3-$version}
+    local unix_folder
+    unix_folder=$(unix_path "$folder")
+    expect_equal "files in $folder" "LICENSE.txt kelmora.exe uninstall.exe" \
+        "$(cd "$unix_folder" && echo *)"
+    cmp "$exe" "$unix_folder/kelmora.exe" || fail "kelmora.exe in $folder is not $exe"
+    expect_equal "shortcuts naming Kelmora in the prefix" \
+        "$(unix_path "$start_menu\\Kelmora.lnk")" \
+        "$(find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o \
+            -iname '*kelmora*.lnk' -print)"
+    strings "$(unix_path "$start_menu\\Kelmora.lnk")" | grep -qxF "$folder\\kelmora.exe" ||
+        fail "the shortcut does not lead to $folder\\kelmora.exe"
+    local size
+    size=$(uninstall_entry HKCU | sed -n 's/^EstimatedSize|REG_DWORD|0x//p')
+    if [ -z "$size" ] || (("16#$size" < $(stat -c %s "$exe") / 1024)); then
+        fail "the uninstall entry's EstimatedSize (0x$size KB) is not the program's size"
+    fi
+    expect_equal "the current user's uninstall entry" \
+        "DisplayIcon|REG_SZ|$folder\\kelmora.exe,0
+DisplayName|REG_SZ|Kelmora
+DisplayVersion|REG_SZ|$entry_version
+InstallLocation|REG_SZ|$folder
+NoModify|REG_DWORD|0x1
+NoRepair|REG_DWORD|0x1
+Publisher|REG_SZ|The Kelmora developers
+QuietUninstallString|REG_SZ|\"$folder\\uninstall.exe\" /S
+UninstallString|REG_SZ|\"$folder\\uninstall.exe\"" \
+        "$(uninstall_entry HKCU | grep -v '^EstimatedSize|' | LC_ALL=C sort)"
+}
+
+# lock_folder FOLDER: a folder nothing can be written in, root included.
+locked_folder=""
+lock_folder() {
+    mkdir -p "$1"
+    locked_folder=$1
+    if [ "$(id -u)" -eq 0 ]; then
+        chattr +i "$1" || fail "chattr +i $1 failed: this file system keeps no immutable flag"
+    else
+        chmod a-w "$1"
+    fi
+}
+unlock_folder() {
+    [ -n "$locked_folder" ] || return 0
+    chattr -i "$locked_folder" 2>/dev/null || true
+    chmod u+w "$locked_folder"
+    locked_folder=""
+}
+
+# screenshot FILE.png [WINDOW]: the window (the whole screen by default) as PNG.
+screenshot() {
+    local which=(-root)
+    [ -z "${2-}" ] || which=(-id "$2")
+    xwd -silent "${which[@]}" | xwdtopnm 2>/dev/null | pnmtopng >"$1" ||
+        fail "no screenshot $1"
+}
+
+# installer_page FILE.png BUTTON: waits for the installer's window to show a page with the button
+# BUTTON (its text as Windows holds it, "下一步(&N) >"), other than the one last photographed
+# and steady, then photographs it into FILE.png and focuses the window.
+installer_window=""
+last_page=""
+installer_page() {
+    if [ -z "$installer_window" ] || window_gone "$installer_window"; then
+        wait_for "installer window" find_installer
+        installer_window=$found_window
+    fi
+    wait_for "page with the button \"$2\"" shows_text "$2"
+    wait_for "next page of the installer" steady_new_page
+    cp "$checks/page.png" "$1"
+    focus "$installer_window"
+}
+find_installer() {
+    local window
+    found_window=""
+    for window in $(xdotool search --onlyvisible --name '^Kelmora' 2>/dev/null | sort -n); do
+        [ -n "$found_window" ] || found_window=$window
+    done
+    [ -n "$found_window" ]
+}
+steady_new_page() {
+    screenshot "$checks/page.png" "$installer_window"
+    local now
+    now=$(md5sum <"$checks/page.png")
+    [ "$now" != "$last_page" ] || return 1
+    sleep 0.5
+    screenshot "$checks/page.png" "$installer_window"
+    [ "$(md5sum <"$checks/page.png")" == "$now" ] || return 1
+    last_page=$now
+}
+
+# find_box: a window of the installer other than its own, in $found_window.
+find_box() {
+    local window
+    found_window=""
+    for window in $(xdotool search --onlyvisible --name '^Kelmora' 2>/dev/null); do
+        [ "$window" == "$installer_window" ] || found_window=$window
+    done
+    [ -n "$found_window" ]
+}
+
+# Puts the texts of the windows on the screen and their controls, read from the Windows side,
+# in $window_texts, one a line.
+read_window_texts() {
+    window_texts=$(env "${wine_env[@]}" "$wine" "$checks/window_texts.exe" | tr -d '\r') ||
+        fail "window_texts.exe failed"
+}
+# shows_text TEXT: a window or control on the screen shows TEXT, lines and all.
+shows_text() {
+    read_window_texts
+    [[ $'\n'$window_texts$'\n' == *$'\n'"${1//$'\r'/}"$'\n'* ]]
+}
+
+# expect_box_text TEXT: the open message box says TEXT.
+expect_box_text() {
+    shows_text "$1" ||
+        fail "$(printf 'no window says\n%s\nThe texts shown:\n%s' "$1" "$window_texts")"
+}
+
+# cancel_installer: cancels the installer on its page and confirms.
+cancel_installer() {
+    focus "$installer_window"
+    x xdotool key Escape
+    wait_for "box asking to cancel" find_box
+    box=$found_window
+    focus "$box"
+    close_box Return
+    wait_for "end of the installer" app_ended
+    wineserver_wait
+    app_pid=""
+}
+
+# expect_program_computes EXE TITLE: the Windows program EXE starts and shows its main window;
+# Alt+Y computes the current of its default values into a box captioned TITLE (the application
+# title, from the program file's name), read back as the box copies it on Ctrl+C; Alt+Z ends it
+# with exit status 0.
+expect_program_computes() {
+    start_program "${wine_env[@]}" "$wine" "$1"
+    wait_for_main_window
+    focus "$main"
+    x xdotool key alt+y
+    wait_for "box named \"$2\"" find_window "$2"
+    box=$found_window
+    focus "$box"
+    copy_with ctrl+c
+    # Wine's clipboard bridge gives X clients LF where Windows holds CR LF.
+    make_box_copy "$2" "计算电流为：30.39（A）！"
+    expect_equal "what Ctrl+C copied from the box" "${box_copy//$'\r'/}" "$clipboard"
+    close_box Return
+    exit_with_alt_z
+    expect_equal "exit status of kelmora" 0 "$exit_status"
+    wineserver_wait
+}
