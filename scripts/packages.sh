@@ -43,10 +43,10 @@ KELMORA_TOOL_PACKAGES=(
 )
 
 # The Windows zip and installer (packaging/windows/build.sh) and their check under Wine
-# (packaging/windows/check.sh): NSIS, zip and icotool to make them; Wine, Xvfb and the X tools
+# (packaging/windows/check.sh): NSIS and zip to make them; Wine, Xvfb and the X tools
 # to drive and photograph the installer, and glibc's locale sources for a private zh_CN.UTF-8.
 # shellcheck disable=SC2034 # read by packaging/windows/build.sh and check.sh
-KELMORA_WINDOWS_PACKAGING_PACKAGES=(nsis zip icoutils dpkg-dev)
+KELMORA_WINDOWS_PACKAGING_PACKAGES=(nsis zip dpkg-dev)
 # shellcheck disable=SC2034
 KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES=(
     wine wine64 g++-mingw-w64-x86-64-posix xvfb x11-utils x11-apps xdotool xclip netpbm locales

@@ -10,15 +10,17 @@
 # UTC. makensis writes no time of its own (its stubs carry the one of Debian's NSIS build); the
 # exe's PE header has none either (the Windows link flags say --no-insert-timestamp).
 #
-# Usage: packaging/windows/build.sh KELMORA.EXE OUT-DIR [VERSION]
+# Usage: packaging/windows/build.sh KELMORA.EXE KELMORA.ICO OUT-DIR [VERSION]
+#        KELMORA.ICO the program's icon file, as the build makes it for its resources (app/).
 #        VERSION (default: the changelog's) only for the check that installs over an older one.
 set -euo pipefail
-if [ $# -lt 2 ] || [ $# -gt 3 ] || [ ! -f "$1" ]; then
-    echo "usage: $0 KELMORA.EXE OUT-DIR [VERSION]" >&2
+if [ $# -lt 3 ] || [ $# -gt 4 ] || [ ! -f "$1" ] || [ ! -f "$2" ]; then
+    echo "usage: $0 KELMORA.EXE KELMORA.ICO OUT-DIR [VERSION]" >&2
     exit 2
 fi
 exe=$(realpath "$1")
-out=$(realpath -m "$2")
+icon=$(realpath "$2")
+out=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 checkout=$(cd "$here/../.." && pwd)
 changelog=$checkout/debian/changelog
@@ -27,7 +29,7 @@ source "$checkout/scripts/packages.sh"
 ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}"
 
 # The upstream part of the version: no epoch, no Debian revision.
-version=${3:-$(dpkg-parsechangelog -l "$changelog" -SVersion | sed 's/^[0-9]*://; s/-[^-]*$//')}
+version=${4:-$(dpkg-parsechangelog -l "$changelog" -SVersion | sed 's/^[0-9]*://; s/-[^-]*$//')}
 date=$(dpkg-parsechangelog -l "$changelog" -STimestamp)
 base=kelmora-$version-windows-x86_64
 
@@ -43,9 +45,8 @@ crlf "$checkout/LICENSE" >"$stage/LICENSE.txt"
     printf '\xef\xbb\xbf'
     crlf "$here/README.txt" | sed "s/@VERSION@/$version/"
 } >"$stage/README.txt"
-# The installer's icon, from the program's rendered sizes.
-icotool -c -o "$stage/kelmora.ico" "$checkout"/packaging/icons/{16x16,24x24,32x32,48x48}.png \
-    -r "$checkout/packaging/icons/256x256.png"
+# The installer's icon: the program's own.
+cp "$icon" "$stage/kelmora.ico"
 chmod 0644 "$stage"/*
 touch -d "@$date" "$stage"/*
 

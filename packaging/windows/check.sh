@@ -21,6 +21,9 @@ fi
 out=$(realpath "$1")
 again=${2:+$(realpath "$2")}
 here=$(cd "$(dirname "$0")" && pwd)
+# The program's icon, for packing again: scripts/build-windows makes OUT-DIR in its build folder,
+# beside the app/ folder that holds it.
+icon=$out/../app/kelmora.ico
 # shellcheck source=scripts/packages.sh
 source "$here/../../scripts/packages.sh"
 ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" \
@@ -49,7 +52,7 @@ version=${version%-windows-x86_64-setup.exe}
 
 step="packing the same exe again"
 env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 bash -c 'umask 077 && "$@"' - \
-    "$here/build.sh" "$out/kelmora.exe" "$checks/repacked" >/dev/null
+    "$here/build.sh" "$out/kelmora.exe" "$icon" "$checks/repacked" >/dev/null
 for file in "$zip_file" "$setup"; do
     cmp "$file" "$checks/repacked/${file##*/}" || fail "${file##*/} differs when packed again"
 done
@@ -85,7 +88,7 @@ step="making an older version"
 # The same program with a byte more, so that its copy tells which installer wrote it.
 mkdir -p "$checks/older"
 { cat "$out/kelmora.exe" && printf 'older'; } >"$checks/older/kelmora.exe"
-"$here/build.sh" "$checks/older/kelmora.exe" "$checks/older" 0.9.0 >/dev/null
+"$here/build.sh" "$checks/older/kelmora.exe" "$icon" "$checks/older" 0.9.0 >/dev/null
 older_folder='C:\Kelmora 0.9'
 step="installing the older version in $older_folder"
 # /D= takes the rest of the command line as it is, spaces and all, unquoted: Wine joins its
