@@ -1,8 +1,9 @@
 #include "app/qt_translation.h"
 
+#include "app/qt_translations_folder.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
@@ -12,7 +13,7 @@ namespace kelmora {
 QTranslator* installQtTranslation(const QLocale& locale) {
     auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                          qtTranslationsFolder()))
         return nullptr;
     QCoreApplication::installTranslator(translator.get());
     // A right-to-left translation would mirror the window; its Chinese texts and fixed places

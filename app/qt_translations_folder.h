@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace kelmora {
+
+// The folder that holds Qt's own translations (qtbase_*.qm): the installed Qt's on Linux; inside
+// the program on Windows, where no Qt is installed beside it. The build picks one of
+// qt_translations_folder_posix.cpp and qt_translations_folder_windows.cpp.
+QString qtTranslationsFolder();
+
+} // namespace kelmora
