@@ -7,10 +7,10 @@
 host_outcomes() {
     local dir=$1
     rm -f "$dir/outcomes.txt"
-    mkdir -p "$(dirname "$dir")"
+    mkdir -p "$dir"
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMORA_WERROR=ON \
-        -DKELMORA_CALC_ONLY=ON >"$dir.configure.log" || {
-        cat "$dir.configure.log" >&2
+        -DKELMORA_CALC_ONLY=ON >"$dir/configure.log" || {
+        cat "$dir/configure.log" >&2
         return 1
     }
     cmake --build "$dir" --parallel "$(nproc)" --target calc_outcomes
