@@ -51,6 +51,7 @@ stand_in "$tree/scripts/test-arch" '
 case $1 in --prepare) turn arch-prepare ;; --calc) turn arch-calc ;; *) turn arch-program ;; esac'
 stand_in "$tree/scripts/test-debian13" '[ "${1-}" = --prepare ] && turn debian13-prepare || turn debian13'
 stand_in "$tree/scripts/test-windows" 'turn windows'
+stand_in "$tree/scripts/windows-toolchain" '[ "${1-}" != --prefix ] || exit 1; turn windows-prepare'
 # The processors scripts/test finds (it asks python3) and pins its lanes to (with taskset).
 stand_in "$bin/python3" 'seq 0 $((PROCESSORS - 1))'
 stand_in "$bin/taskset" ':'
