@@ -2,13 +2,13 @@
 // texts and the window's left-to-right reading stay as they are.
 
 #include "app/qt_translation.h"
+#include "app/qt_translations_folder.h"
 #include "window/message_box.h"
 #include "window/tform1.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -49,7 +49,7 @@ class WithQtTranslation : public QtTranslation {
 protected:
     void SetUp() override {
         const QLocale locale(language, territory);
-        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        const QString folder = qtTranslationsFolder();
         // Looked up as Qt looks it up, "he_IL" falling back to "he".
         if (QTranslator probe;
             !probe.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
