@@ -21,9 +21,10 @@ fi
 out=$(realpath "$1")
 again=${2:+$(realpath "$2")}
 here=$(cd "$(dirname "$0")" && pwd)
-# The program's icon, for packing again: scripts/build-windows makes OUT-DIR in its build folder,
-# beside the app/ folder that holds it.
-icon=$out/../app/kelmora.ico
+# scripts/build-windows makes OUT-DIR in its build folder, which holds the program's icon, for
+# packing again, and window_probe.exe, which reads what the windows show from the Windows side.
+build=$(dirname "$out")
+icon=$build/app/kelmora.ico
 # shellcheck source=scripts/packages.sh
 source "$here/../../scripts/packages.sh"
 ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" \

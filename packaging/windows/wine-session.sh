@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # the variables set here are read by check.sh, which sources this file
-# shellcheck disable=SC2154 # $out and $here are check.sh's
+# shellcheck disable=SC2154 # $out, $here and $build are check.sh's
 # A private Wine for check.sh, after tests/support/x_session.sh: its prefix, home and zh_CN.UTF-8
 # locale in $checks (OUT-DIR/check), Windows paths turned into this machine's, snapshots of what
 # the prefix holds, the installer's windows read and photographed.
@@ -38,8 +38,8 @@ start_wine() {
     localedef -i zh_CN -f UTF-8 "$checks/locale/zh_CN.UTF-8" ||
         fail "localedef could not make zh_CN.UTF-8"
     wine_wait wineboot --init || fail "wineboot failed; its output is in $checks/wine.log"
-    x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -Werror -s -o "$checks/window_texts.exe" \
-        "$here/window_texts.c" || fail "window_texts.c did not build"
+    cmake --build "$build" --target window_probe >>"$checks/wine.log" 2>&1 ||
+        fail "window_probe.exe did not build; the build's output is in $checks/wine.log"
     local folder
     folder=$(env "${wine_env[@]}" "$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
     user_programs=$folder\\Programs
@@ -207,8 +207,8 @@ find_box() {
 # Puts the texts of the windows on the screen and their controls, read from the Windows side,
 # in $window_texts, one a line.
 read_window_texts() {
-    window_texts=$(env "${wine_env[@]}" "$wine" "$checks/window_texts.exe" | tr -d '\r') ||
-        fail "window_texts.exe failed"
+    window_texts=$(env "${wine_env[@]}" "$wine" "$build/window_probe.exe" texts | tr -d '\r') ||
+        fail "window_probe.exe texts failed"
 }
 # shows_text TEXT: a window or control on the screen shows TEXT, lines and all.
 shows_text() {

@@ -6,6 +6,8 @@
 // Usage: window_probe window TITLE       the top-most visible top-level window named exactly
 //                                        TITLE: its state, style and client area, one line
 //        window_probe count TITLE        how many visible top-level windows are named TITLE
+//        window_probe texts              the texts of every visible top-level window and of its
+//                                        controls, UTF-8, one a line: what a user reads there
 //        window_probe close TITLE        asks that window to close, as its close button does
 //        window_probe clipboard          the clipboard's text, UTF-8, its line ends as they are
 //        window_probe clear-clipboard
@@ -63,6 +65,33 @@ int describeWindow(const wchar_t* title) {
     return 0;
 }
 
+std::string utf8Of(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.pop_back(); // the terminating zero
+    return utf8;
+}
+
+BOOL CALLBACK printText(HWND window, LPARAM) {
+    wchar_t text[2048] = {};
+    if (IsWindowVisible(window) && GetWindowTextW(window, text, 2048) > 0)
+        std::printf("%s\n", utf8Of(text).c_str());
+    return TRUE;
+}
+
+BOOL CALLBACK printTextsOf(HWND window, LPARAM parameter) {
+    if (IsWindowVisible(window)) {
+        printText(window, parameter);
+        EnumChildWindows(window, printText, 0);
+    }
+    return TRUE;
+}
+
+int printWindowTexts() {
+    return EnumWindows(printTextsOf, 0) ? 0 : 1;
+}
+
 int closeWindow(const wchar_t* title) {
     const std::vector<HWND> found = windowsNamed(title);
     return !found.empty() && PostMessageW(found.front(), WM_CLOSE, 0, 0) ? 0 : 1;
@@ -73,12 +102,9 @@ int printClipboard() {
         return 1;
     int status = 1;
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
-        const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(length), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+        const std::string utf8 = utf8Of(static_cast<const wchar_t*>(GlobalLock(data)));
         GlobalUnlock(data);
-        std::fwrite(utf8.data(), 1, utf8.size() - 1, stdout);
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
         status = 0;
     }
     CloseClipboard();
@@ -130,6 +156,8 @@ int wmain(int argc, wchar_t* argv[]) {
         std::printf("%zu\n", windowsNamed(argv[2]).size());
         return 0;
     }
+    if (command == L"texts" && argc == 2)
+        return printWindowTexts();
     if (command == L"close" && argc == 3)
         return closeWindow(argv[2]);
     if (command == L"clipboard" && argc == 2)
@@ -140,7 +168,7 @@ int wmain(int argc, wchar_t* argv[]) {
         return announceSettingChange();
     if (command == L"start" && argc == 4)
         return startProgram(argv[2], argv[3]);
-    std::fputs("usage: window_probe window TITLE | count TITLE | close TITLE | clipboard | "
+    std::fputs("usage: window_probe window TITLE | count TITLE | texts | close TITLE | clipboard | "
                "clear-clipboard | "
                "setting-changed | start SHOW PROGRAM\n",
                stderr);
