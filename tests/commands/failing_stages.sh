@@ -58,7 +58,7 @@ stand_in "$bin/taskset" ':'
 
 # The stages of each lane, in order, and what the run calls each.
 # (The fuzz stage runs two workflows, fuzz and fuzz-words.)
-windows_lane=(normal sanitize portable fuzz fuzz-words faults arch-calc debian13)
+display_lane=(normal sanitize portable fuzz fuzz-words faults arch-calc debian13)
 builds_lane=(habits package arch-program windows)
 declare -A called=([habits]="Habits" [normal]="Workflow normal" [sanitize]="Workflow sanitize"
     [portable]="Workflow portable" [fuzz]="Workflow fuzz" [fuzz-words]="Workflow fuzz-words"
@@ -73,15 +73,15 @@ fail() {
 }
 
 # The stages after STAGE in its lane; in one lane (fewer than eight processors), the builds
-# lane's stages follow the windows lane's.
+# lane's stages follow the display lane's.
 later_stages() {
     local stage=$1 processors=$2 lane
     if [ "$processors" -lt 8 ]; then
-        lane=("${windows_lane[@]}" "${builds_lane[@]}")
+        lane=("${display_lane[@]}" "${builds_lane[@]}")
     elif [[ " ${builds_lane[*]} " == *" $stage "* ]]; then
         lane=("${builds_lane[@]}")
     else
-        lane=("${windows_lane[@]}")
+        lane=("${display_lane[@]}")
     fi
     printf '%s\n' "${lane[@]}" | sed -n "/^$stage\$/,\$p" | tail -n +2
 }
@@ -96,7 +96,7 @@ check() {
     touch "$scratch/stages"
     if [ "$failing" = none ]; then
         [ "$status" -eq 0 ] || fail "$what: scripts/test exited with $status"
-        for stage in "${windows_lane[@]}" "${builds_lane[@]}"; do
+        for stage in "${display_lane[@]}" "${builds_lane[@]}"; do
             [ "$(grep -cx "$stage" "$scratch/stages")" = 1 ] || fail "$what: $stage did not run once"
         done
     else
@@ -116,7 +116,7 @@ check() {
 
 for processors in 8 2; do
     check "$processors" none
-    for stage in "${windows_lane[@]}" "${builds_lane[@]}"; do
+    for stage in "${display_lane[@]}" "${builds_lane[@]}"; do
         check "$processors" "$stage"
     done
 done
