@@ -194,15 +194,18 @@ steady_new_page() {
     last_page=$now
 }
 
-# find_box: a window of the installer other than its own, in $found_window.
-find_box() {
+# find_box_over WINDOW NAME-PATTERN: a window whose name matches NAME-PATTERN other than WINDOW,
+# in $found_window: a box over a window of the same name.
+find_box_over() {
     local window
     found_window=""
-    for window in $(xdotool search --onlyvisible --name '^Kelmora' 2>/dev/null); do
-        [ "$window" == "$installer_window" ] || found_window=$window
+    for window in $(xdotool search --onlyvisible --name "$2" 2>/dev/null); do
+        [ "$window" == "$1" ] || found_window=$window
     done
     [ -n "$found_window" ]
 }
+# find_box: a window of the installer other than its own, in $found_window.
+find_box() { find_box_over "$installer_window" '^Kelmora'; }
 
 # Puts the texts of the windows on the screen and their controls, read from the Windows side,
 # in $window_texts, one a line.
@@ -244,7 +247,9 @@ expect_program_computes() {
     wait_for_main_window
     focus "$main"
     x xdotool key alt+y
-    wait_for "box named \"$2\"" find_window "$2"
+    # The box, not the main window: a program named Kelmora.Test.EXE captions its boxes as the
+    # main window is captioned, "Kelmora".
+    wait_for "box named \"$2\"" find_box_over "$main" "^$2\$"
     box=$found_window
     focus "$box"
     copy_with ctrl+c
