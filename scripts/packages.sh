@@ -43,15 +43,13 @@ KELMORA_TOOL_PACKAGES=(
 )
 
 # The Windows zip and installer (packaging/windows/build.sh) and their check under Wine
-# (packaging/windows/check.sh): NSIS and zip to make them; Wine, Xvfb and the X tools
-# to drive and photograph the installer, and glibc's locale sources for a private zh_CN.UTF-8.
+# (packaging/windows/check.sh): NSIS and zip to make them; beyond the Windows stage's Wine and
+# X tools, what photographs the installer and reads the clipboard, glibc's locale sources for a
+# private zh_CN.UTF-8, unzip, and chattr for a folder that cannot be written.
 # shellcheck disable=SC2034 # read by packaging/windows/build.sh and check.sh
 KELMORA_WINDOWS_PACKAGING_PACKAGES=(nsis zip dpkg-dev)
 # shellcheck disable=SC2034
-KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES=(
-    wine wine64 g++-mingw-w64-x86-64-posix xvfb x11-utils x11-apps xdotool xclip netpbm locales
-    unzip binutils e2fsprogs
-)
+KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES=(x11-apps xclip netpbm locales unzip binutils e2fsprogs)
 
 # The stages of other architectures (scripts/test-arch). The release's architectures, whose
 # packages the archive has: Debian 13 has no mips and has riscv64.

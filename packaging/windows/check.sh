@@ -27,7 +27,7 @@ build=$(dirname "$out")
 icon=$build/app/kelmora.ico
 # shellcheck source=scripts/packages.sh
 source "$here/../../scripts/packages.sh"
-ensure_packages "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" \
+ensure_packages "${KELMORA_WINDOWS_PACKAGES[@]}" "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" \
     "${KELMORA_WINDOWS_PACKAGING_CHECK_PACKAGES[@]}"
 
 # Wine's first start in a new prefix is slow.
