@@ -5,9 +5,9 @@
 #include "app/qt_translation.h"
 #include "app/show_state.h"
 #include "window/accessibility.h"
-#include "window/decimal_separator.h"
-#include "window/song_font.h"
-#include "window/title.h"
+#include "window/kernel/decimal_separator.h"
+#include "window/kernel/title.h"
+#include "window/widgets/song_font.h"
 
 #include <QApplication>
 #include <QLocale>

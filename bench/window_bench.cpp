@@ -3,7 +3,7 @@
 // million characters of words, which its text then wraps.
 
 #include "app/startup.h"
-#include "window/message_box.h"
+#include "window/dialogs/message_box.h"
 #include "window/tform1.h"
 
 #include <QAction>

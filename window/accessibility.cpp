@@ -1,12 +1,12 @@
 #include "window/accessibility.h"
 
-#include "window/application_accessible.h"
-#include "window/entry_accessible.h"
-#include "window/menu_bar.h"
-#include "window/menu_bar_accessible.h"
-#include "window/message_box.h"
-#include "window/message_box_accessible.h"
+#include "window/accessible/application_accessible.h"
+#include "window/accessible/entry_accessible.h"
+#include "window/accessible/menu_bar_accessible.h"
+#include "window/accessible/message_box_accessible.h"
+#include "window/dialogs/message_box.h"
 #include "window/tform1.h"
+#include "window/widgets/menu_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

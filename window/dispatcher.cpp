@@ -1,7 +1,7 @@
 #include "window/dispatcher.h"
 
 #include "calc/failure.h"
-#include "window/ready_boxes.h"
+#include "window/dialogs/ready_boxes.h"
 
 #include <QString>
 #include <exception>

@@ -1,16 +1,16 @@
 #include "window/tform1.h"
 
 #include "calc/calculation.h"
-#include "window/announcer.h"
-#include "window/decimal_separator.h"
+#include "window/accessible/announcer.h"
+#include "window/dialogs/ready_boxes.h"
 #include "window/dispatcher.h"
-#include "window/early_keys.h"
 #include "window/help_notice.h"
-#include "window/menu_bar.h"
-#include "window/picture.h"
-#include "window/ready_boxes.h"
-#include "window/shortcuts_in_turn.h"
-#include "window/song_font.h"
+#include "window/kernel/decimal_separator.h"
+#include "window/kernel/early_keys.h"
+#include "window/kernel/shortcuts_in_turn.h"
+#include "window/widgets/menu_bar.h"
+#include "window/widgets/picture.h"
+#include "window/widgets/song_font.h"
 
 #include <QAction>
 #include <QFile>

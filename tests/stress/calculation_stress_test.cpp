@@ -3,7 +3,7 @@
 
 #include "tests/support/calculation_cases.h"
 #include "tests/support/qt_printing.h"
-#include "window/message_box.h"
+#include "window/dialogs/message_box.h"
 #include "window/tform1.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "calc/failure.h"
 #include "tests/support/modal_guard.h"
 #include "tests/support/qt_printing.h"
+#include "window/dialogs/message_box.h"
+#include "window/dialogs/ready_boxes.h"
 #include "window/dispatcher.h"
-#include "window/message_box.h"
-#include "window/ready_boxes.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Keys that reach a window before Qt has made it the active window: kept, and delivered in
 // order once it is, so that neither its shortcuts nor its text are lost.
-#include "window/early_keys.h"
+#include "window/kernel/early_keys.h"
 
 #include <QLineEdit>
 #include <QShortcut>

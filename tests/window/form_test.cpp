@@ -5,11 +5,11 @@
 #include "tests/support/comma_setting.h"
 #include "tests/support/modal_guard.h"
 #include "tests/support/qt_printing.h"
-#include "window/decimal_separator.h"
-#include "window/menu_bar.h"
-#include "window/message_box.h"
-#include "window/picture.h"
+#include "window/dialogs/message_box.h"
+#include "window/kernel/decimal_separator.h"
 #include "window/tform1.h"
+#include "window/widgets/menu_bar.h"
+#include "window/widgets/picture.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,6 +1,6 @@
 // The decimal separator follows the user's locale, read again on every locale change.
 
-#include "window/decimal_separator.h"
+#include "window/kernel/decimal_separator.h"
 
 #include <QApplication>
 #include <QEvent>

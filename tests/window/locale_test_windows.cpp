@@ -2,7 +2,7 @@
 // Windows says that settings changed.
 
 #include "tests/support/comma_setting.h"
-#include "window/decimal_separator.h"
+#include "window/kernel/decimal_separator.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 // Alt alone, when keys reach the window late, held by a stand-in for Qt's AT-SPI bridge.
 #include "tests/window/held_keys.h"
-#include "window/lone_alt_watcher.h"
+#include "window/kernel/lone_alt_watcher.h"
 
 #include <QLineEdit>
 #include <QShortcut>

@@ -1,6 +1,6 @@
 // Where the wrapping menu bar puts its items, without a window: rows filled from the left.
 
-#include "window/menu_bar_rows.h"
+#include "window/widgets/menu_bar_rows.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -2,7 +2,7 @@
 // its items with the mouse, the keyboard and assistive tools.
 
 #include "tests/support/modal_guard.h"
-#include "window/menu_bar.h"
+#include "window/widgets/menu_bar.h"
 
 #include <QAccessible>
 #include <QAction>

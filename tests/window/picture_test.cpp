@@ -2,7 +2,7 @@
 // Picture control that stretches the decoded bitmap over its parent.
 
 #include "jpeg/jpeg_decoder.h"
-#include "window/picture.h"
+#include "window/widgets/picture.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The main window's access keys among keys typed just before and after them, while a stand-in
 // for Qt's AT-SPI bridge holds the keys as a screen reader's bridge does.
 #include "tests/window/held_keys.h"
-#include "window/message_box.h"
+#include "window/dialogs/message_box.h"
 #include "window/tform1.h"
 
 #include <QLineEdit>

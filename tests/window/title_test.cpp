@@ -1,5 +1,5 @@
 #include "tests/support/qt_printing.h"
-#include "window/title.h"
+#include "window/kernel/title.h"
 
 #include <gtest/gtest.h>
 

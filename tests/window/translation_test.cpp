@@ -3,7 +3,7 @@
 
 #include "app/qt_translation.h"
 #include "app/qt_translations_folder.h"
-#include "window/message_box.h"
+#include "window/dialogs/message_box.h"
 #include "window/tform1.h"
 
 #include <QAction>

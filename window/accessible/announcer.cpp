@@ -1,6 +1,6 @@
-#include "window/announcer.h"
+#include "window/accessible/announcer.h"
 
-#include "window/childless_accessible.h"
+#include "window/accessible/childless_accessible.h"
 
 #include <QAccessible>
 #include <QPointer>

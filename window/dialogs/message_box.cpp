@@ -1,6 +1,6 @@
-#include "window/message_box.h"
+#include "window/dialogs/message_box.h"
 
-#include "window/title.h"
+#include "window/kernel/title.h"
 
 #include <QAccessible>
 #include <QApplication>

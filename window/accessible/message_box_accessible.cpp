@@ -1,6 +1,6 @@
-#include "window/message_box_accessible.h"
+#include "window/accessible/message_box_accessible.h"
 
-#include "window/message_box.h"
+#include "window/dialogs/message_box.h"
 
 #include <QAccessibleWidget>
 

@@ -1,4 +1,4 @@
-#include "window/user_locale.h"
+#include "window/kernel/user_locale.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "window/heap_trim.h"
+#include "window/kernel/heap_trim.h"
 
 namespace kelmora {
 

@@ -1,6 +1,6 @@
-#include "window/decimal_separator.h"
+#include "window/kernel/decimal_separator.h"
 
-#include "window/user_locale.h"
+#include "window/kernel/user_locale.h"
 
 namespace kelmora {
 

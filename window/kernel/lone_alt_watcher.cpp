@@ -1,4 +1,4 @@
-#include "window/lone_alt_watcher.h"
+#include "window/kernel/lone_alt_watcher.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "window/title.h"
+#include "window/kernel/title.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "window/menu_bar_accessible.h"
+#include "window/accessible/menu_bar_accessible.h"
 
-#include "window/childless_accessible.h"
-#include "window/menu_bar.h"
+#include "window/accessible/childless_accessible.h"
+#include "window/widgets/menu_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

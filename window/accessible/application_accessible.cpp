@@ -1,6 +1,6 @@
-#include "window/application_accessible.h"
+#include "window/accessible/application_accessible.h"
 
-#include "window/message_box.h"
+#include "window/dialogs/message_box.h"
 
 #include <QAccessibleObject>
 

@@ -1,4 +1,4 @@
-#include "window/song_font.h"
+#include "window/widgets/song_font.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "window/menu_bar.h"
+#include "window/widgets/menu_bar.h"
 
-#include "window/lone_alt_watcher.h"
-#include "window/menu_bar_rows.h"
+#include "window/kernel/lone_alt_watcher.h"
+#include "window/widgets/menu_bar_rows.h"
 
 #include <QAction>
 #include <QActionEvent>

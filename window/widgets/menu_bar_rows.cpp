@@ -1,4 +1,4 @@
-#include "window/menu_bar_rows.h"
+#include "window/widgets/menu_bar_rows.h"
 
 namespace kelmora {
 

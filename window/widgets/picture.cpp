@@ -1,4 +1,4 @@
-#include "window/picture.h"
+#include "window/widgets/picture.h"
 
 #include "jpeg/jpeg_decoder.h"
 

@@ -1,4 +1,4 @@
-#include "window/shortcuts_in_turn.h"
+#include "window/kernel/shortcuts_in_turn.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "window/ready_boxes.h"
+#include "window/dialogs/ready_boxes.h"
 
-#include "window/heap_trim.h"
-#include "window/message_box.h"
+#include "window/dialogs/message_box.h"
+#include "window/kernel/heap_trim.h"
 
 #include <QEvent>
 #include <QTimer>

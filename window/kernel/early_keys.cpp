@@ -1,4 +1,4 @@
-#include "window/early_keys.h"
+#include "window/kernel/early_keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

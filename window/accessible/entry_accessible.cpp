@@ -1,4 +1,4 @@
-#include "window/entry_accessible.h"
+#include "window/accessible/entry_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
