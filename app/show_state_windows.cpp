@@ -4,6 +4,12 @@
 
 namespace kelmora {
 
+// Works around Qt's windows plugin (QWindowsWindow::show_sys, Qt 6.4.2 and since): it shows a
+// top-level window with a command made from the window's own state alone (SW_SHOWNORMAL,
+// SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE), never SW_SHOWDEFAULT, and never reads the process's
+// start-up information, so a shortcut set to "Maximised" or "start /max" would open the window
+// normal. The program reads that information itself and sets the state before the window is
+// shown. This file can go when the plugin honours the start-up information's wShowWindow.
 Qt::WindowState requestedShowState() {
     // The show state a shortcut or "start /max" hands over, in the process's start-up
     // information.

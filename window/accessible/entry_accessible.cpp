@@ -7,9 +7,14 @@ namespace kelmora {
 
 namespace {
 
-// An entry for assistive tools: editable text. Qt's own interface for a line edit reports one
-// empty attribute run at each offset, and a screen reader that reads a text run by run (Orca
-// 43) then drops the last character; this one reports a single run over the whole text.
+// An entry for assistive tools: editable text. Works around Qt's own interface for a line edit
+// (QAccessibleLineEdit, src/widgets/accessible/simplewidgets.cpp, Qt 6.4.2 and since), whose
+// attributes() reports an empty run at each offset (start and end both the offset): a screen
+// reader that reads a text run by run (Orca 43) then drops the last character. That class is
+// private to Qt Widgets (simplewidgets_p.h), so its one function cannot be overridden: the whole
+// text and editable-text interface is written here, over the same QLineEdit calls, reporting a
+// single run over the whole text. It can go when Qt's line edit reports a run that spans the
+// text, or makes its interface public.
 class EntryAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
