@@ -1,16 +1,10 @@
 #include "window/kernel/decimal_separator.h"
 
-#include "window/kernel/user_locale.h"
-
 namespace kelmora {
 
 namespace {
 
 char16_t current = u'.';
-
-void readUserSetting() {
-    current = userDecimalSeparator();
-}
 
 } // namespace
 
@@ -18,9 +12,13 @@ char16_t decimalSeparator() {
     return current;
 }
 
+void rereadDecimalSeparator() {
+    current = userDecimalSeparator();
+}
+
 void startDecimalSeparator() {
-    readUserSetting();
-    followUserLocaleChanges(readUserSetting);
+    rereadDecimalSeparator();
+    followUserLocaleChanges();
 }
 
 } // namespace kelmora

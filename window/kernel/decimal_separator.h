@@ -10,4 +10,18 @@ char16_t decimalSeparator();
 // exists.
 void startDecimalSeparator();
 
+// Where the settings are kept, and how the system says they changed, differ by platform: the
+// build picks one of decimal_separator_posix.cpp and decimal_separator_windows.cpp, which give
+// these two; decimal_separator.cpp gives the rest.
+
+// The first character of the user's decimal separator setting, "." when it is empty.
+char16_t userDecimalSeparator();
+
+// Calls rereadDecimalSeparator() whenever the system says the user's locale settings changed,
+// for as long as the application lives.
+void followUserLocaleChanges();
+
+// Reads the user's setting again.
+void rereadDecimalSeparator();
+
 } // namespace kelmora

@@ -1,4 +1,4 @@
-#include "window/kernel/user_locale.h"
+#include "window/kernel/decimal_separator.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,20 +18,18 @@ QString userNumericLocale() {
     return {};
 }
 
-// Sees every event of the application; a locale change calls its function.
+// Sees every event of the application; a locale change has the separator read again, and goes
+// on to QApplication, which passes it to the windows.
 class LocaleWatcher : public QObject {
 public:
-    LocaleWatcher(void (*changed)(), QObject* parent) : QObject(parent), changed_(changed) {}
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::LocaleChange)
-            changed_();
+            rereadDecimalSeparator();
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    void (*changed_)();
 };
 
 } // namespace
@@ -43,8 +41,8 @@ char16_t userDecimalSeparator() {
     return separator.isEmpty() ? u'.' : separator.front().unicode();
 }
 
-void followUserLocaleChanges(void (*changed)()) {
-    qApp->installEventFilter(new LocaleWatcher(changed, qApp));
+void followUserLocaleChanges() {
+    qApp->installEventFilter(new LocaleWatcher(qApp));
 }
 
 } // namespace kelmora
