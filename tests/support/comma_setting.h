@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <memory>
 
 namespace kelmora {
 
@@ -20,7 +20,8 @@ public:
     CommaSetting& operator=(const CommaSetting&) = delete;
 
 private:
-    QString saved_; // the setting before, null when there was none
+    struct Saved; // the setting before, as the platform keeps it
+    std::unique_ptr<Saved> saved_;
 };
 
 } // namespace kelmora

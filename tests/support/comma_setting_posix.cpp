@@ -10,18 +10,20 @@ void announceLocaleSettingChange() {
     QCoreApplication::sendEvent(qApp, &change);
 }
 
-CommaSetting::CommaSetting() {
-    if (qEnvironmentVariableIsSet("LC_ALL"))
-        saved_ = qEnvironmentVariable("LC_ALL");
+struct CommaSetting::Saved {
+    QByteArray lcAll = qgetenv("LC_ALL"); // null when it was not set
+};
+
+CommaSetting::CommaSetting() : saved_(std::make_unique<Saved>()) {
     qputenv("LC_ALL", "de_DE.UTF-8");
     announceLocaleSettingChange();
 }
 
 CommaSetting::~CommaSetting() {
-    if (saved_.isNull())
+    if (saved_->lcAll.isNull())
         qunsetenv("LC_ALL");
     else
-        qputenv("LC_ALL", saved_.toLocal8Bit());
+        qputenv("LC_ALL", saved_->lcAll);
     announceLocaleSettingChange();
 }
 
