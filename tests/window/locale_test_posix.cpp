@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace kelmora {
@@ -68,6 +69,32 @@ TEST(DecimalSeparator, ReadAgainOnlyWhenTheLocaleChanges) {
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(qApp, &change);
     EXPECT_EQ(decimalSeparator(), u'.');
+}
+
+// Counts the locale changes a widget is told of.
+class LocaleChangeCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::LocaleChange;
+        return false;
+    }
+};
+
+// The program only reads the change: QApplication must still pass it on to the windows, whose
+// locale follows it.
+TEST(DecimalSeparator, TheLocaleChangeGoesOnToTheWindows) {
+    QWidget window;
+    LocaleChangeCounter counter;
+    window.installEventFilter(&counter);
+    {
+        LocaleEnvironment comma(nullptr, nullptr, "de_DE.UTF-8");
+        EXPECT_EQ(decimalSeparator(), u',');
+        EXPECT_EQ(counter.count, 1) << "the program kept the change from the window";
+    }
+    EXPECT_EQ(counter.count, 2);
 }
 
 } // namespace
