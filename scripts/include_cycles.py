@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Rooms that include each other. A room is a header and its source (window/tform1.h and
-window/tform1.cpp); a room includes another when either of its files includes that room's
-header. Prints every set of rooms that reach one another through their includes, with one
-circle of includes through them, and fails when there is any.
+window/tform1.cpp), and the platform files that the build picks for it: a source named for
+the header and a suffix (window/kernel/decimal_separator_windows.cpp, heap_trim_glibc.cpp)
+that has no header of its own. A room includes another when any of its files includes that
+room's header. Prints every set of rooms that reach one another through their includes, with
+one circle of includes through them, and fails when there is any.
 
 Usage: include_cycles.py FILE...   (the C and C++ files of the tree, by their paths from its top)
 """
@@ -14,20 +16,35 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
-def room(path):
+HEADERS = (".h", ".h.in")
+
+
+def stem(path):
     path = path[:-3] if path.endswith(".in") else path
     return os.path.splitext(path)[0]
+
+
+def rooms(files):
+    """The room of each file: its stem, or for a platform file (a source without a header of
+    its own, named for a header and a suffix) that header's stem."""
+    headers = {stem(path) for path in files if path.endswith(HEADERS)}
+    found = {}
+    for path in files:
+        own = stem(path)
+        base, _, suffix = own.rpartition("_")
+        platform = not path.endswith(HEADERS) and own not in headers and suffix
+        found[path] = base if platform and base in headers else own
+    return found
 
 
 def includes(files):
     """Each room's set of the rooms it includes, itself left out."""
     graph = {}
-    for path in files:
+    for path, own in rooms(files).items():
         with open(path, encoding="utf-8", errors="replace") as file:
             text = file.read()
-        own = room(path)
         graph.setdefault(own, set()).update(
-            room(header) for header in INCLUDE.findall(text) if room(header) != own)
+            stem(header) for header in INCLUDE.findall(text) if stem(header) != own)
     return graph
 
 
