@@ -42,21 +42,21 @@ protected:
     std::unique_ptr<QTranslator> translator;
 };
 
-// Installs Qt's translation for the locale before each test, or skips the test when it is not
-// installed. Done in SetUp, where a skip or a failure also keeps the test's body from running.
+// Installs Qt's translation for the locale before each test. Wherever the tests run, Qt's
+// translations are there: compiled into the program on Windows, and on Linux in the package
+// qt6-translations-l10n, which debian/control's Build-Depends name for every build with its
+// tests. So a missing translation is a fault (a misnamed folder, say), never a reason to skip.
+// Done in SetUp, where a failure also keeps the test's body from running.
 template <QLocale::Language language, QLocale::Territory territory>
 class WithQtTranslation : public QtTranslation {
 protected:
     void SetUp() override {
         const QLocale locale(language, territory);
-        const QString folder = qtTranslationsFolder();
-        // Looked up as Qt looks it up, "he_IL" falling back to "he".
-        if (QTranslator probe;
-            !probe.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
-            GTEST_SKIP() << "Qt's translation for " << locale.name().toStdString() << " is not in "
-                         << folder.toStdString() << " (package qt6-translations-l10n)";
         translator.reset(installQtTranslation(locale));
-        ASSERT_NE(translator, nullptr) << locale.name().toStdString();
+        // Looked up as Qt looks it up, "he_IL" falling back to "he".
+        ASSERT_NE(translator, nullptr)
+            << "Qt's translation for " << locale.name().toStdString() << " is not in "
+            << qtTranslationsFolder().toStdString() << " (package qt6-translations-l10n)";
     }
 };
 
