@@ -16,7 +16,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace kelmora {
 namespace {
@@ -343,6 +345,68 @@ TEST(Boxes, AWindowHoldsOneBoxOfEachKindReadyOnceDrawn) {
     EXPECT_EQ(inside->internalWinId(), 0U) << "the window's children stay without a native window";
     EXPECT_TRUE(kinds.contains(MessageBox::Kind::Information));
     EXPECT_TRUE(kinds.contains(MessageBox::Kind::Error));
+}
+
+// Lets `turns` turns of the event loop go by, each posted after the one before.
+void letTurnsGoBy(int turns) {
+    bool done = false;
+    std::function<void(int)> turn = [&](int left) {
+        if (left == 0)
+            done = true;
+        else
+            QTimer::singleShot(0, [&turn, left] { turn(left - 1); });
+    };
+    turn(turns);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+}
+
+// The window's hidden boxes that hold a native window, of each kind.
+std::map<MessageBox::Kind, int> readyNativeBoxes(const QWidget& window) {
+    std::map<MessageBox::Kind, int> found;
+    for (const MessageBox* box : window.findChildren<MessageBox*>())
+        if (!box->isVisible() && box->internalWinId() != 0)
+            ++found[box->kind()];
+    return found;
+}
+
+// Boxes are made ready after the window's first drawing, not as it is shown: a window shown but
+// not drawn, as one started minimised is not on Windows or X11, has made no box and no native
+// window. (The offscreen platform draws every window it shows, minimised or not: here the
+// window's updates are held back instead.)
+TEST(Boxes, NoneIsMadeReadyBeforeTheWindowIsFirstDrawn) {
+    QWidget window;
+    holdBoxesReady(&window);
+    window.setUpdatesEnabled(false);
+    window.show();
+    // More turns than making both boxes ready takes.
+    letTurnsGoBy(4);
+    EXPECT_TRUE(window.findChildren<MessageBox*>().isEmpty())
+        << window.findChildren<MessageBox*>().size() << " boxes made before the first drawing";
+    window.setUpdatesEnabled(true);
+    const std::map<MessageBox::Kind, int> each{{MessageBox::Kind::Information, 1},
+                                               {MessageBox::Kind::Error, 1}};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readyNativeBoxes(window) == each; }));
+}
+
+// A box that opens before the window's ready boxes exist (an access key typed as the window
+// appears) is a box made for it alone; the ready ones are made while it is open. Once it has
+// closed, the window holds one box of each kind ready, not a second of its kind, for the rest
+// of its life.
+TEST(Boxes, ABoxOpenedBeforeTheReadyOnesLeavesOneOfEachKindReady) {
+    QWidget window;
+    holdBoxesReady(&window);
+    window.show();
+    const std::map<MessageBox::Kind, int> each{{MessageBox::Kind::Information, 1},
+                                               {MessageBox::Kind::Error, 1}};
+    test::handleNextModal([&](QWidget* modal) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readyNativeBoxes(window) == each; }))
+            << "the boxes were not made ready while one was open";
+        static_cast<MessageBox*>(modal)->accept();
+    });
+    showInformation(&window, QStringLiteral("early"));
+    letTurnsGoBy(4);
+    EXPECT_EQ(readyNativeBoxes(window), each);
+    EXPECT_EQ(window.findChildren<MessageBox*>().size(), 2);
 }
 
 TEST(Dispatcher, ShowsAFailureWithAFullStopAndCarriesOn) {
