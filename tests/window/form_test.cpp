@@ -216,6 +216,43 @@ TEST_F(Form, ScreenReadersReadAnEntrysTextAsOneRun) {
     }
 }
 
+// A reader reads a selection as its start and end, and asks for the text between: "179"
+// selected in 658.1793 runs from 4 to 7, whichever way it was selected. A selection the reader
+// makes is given the same way.
+TEST_F(Form, ScreenReadersReadAnEntrysSelectionByStartAndEnd) {
+    form->n1->trigger();
+    QLineEdit* entry = form->Edit3;
+    ASSERT_EQ(entry->text(), QStringLiteral("658.1793"));
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(entry)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const struct {
+        int start, length; // as QLineEdit::setSelection takes them
+        int readStart, readEnd;
+    } cases[] = {
+        {4, 3, 4, 7},  // forwards
+        {7, -3, 4, 7}, // backwards, the cursor at its start
+        {0, 8, 0, 8},  // the whole text
+        {7, 1, 7, 8},  // the last character
+    };
+    for (const auto& c : cases) {
+        entry->setSelection(c.start, c.length);
+        ASSERT_EQ(text->selectionCount(), 1);
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        EXPECT_EQ(start, c.readStart) << c.start << "," << c.length;
+        EXPECT_EQ(end, c.readEnd) << c.start << "," << c.length;
+        EXPECT_EQ(text->text(start, end), entry->selectedText());
+    }
+    text->setSelection(0, 4, 7);
+    EXPECT_EQ(entry->selectedText(), QStringLiteral("179"));
+    text->removeSelection(0);
+    EXPECT_FALSE(entry->hasSelectedText());
+    EXPECT_EQ(text->selectionCount(), 0);
+    text->addSelection(0, 3);
+    EXPECT_EQ(entry->selectedText(), QStringLiteral("658"));
+}
+
 TEST_F(Form, SongFaceStandsInForSimSunWithPhi) {
     form->h1->trigger();
     const QFontInfo used(form->Label2->font());
