@@ -56,7 +56,8 @@ protected:
         // Looked up as Qt looks it up, "he_IL" falling back to "he".
         ASSERT_NE(translator, nullptr)
             << "Qt's translation for " << locale.name().toStdString() << " is not in "
-            << qtTranslationsFolder().toStdString() << " (package qt6-translations-l10n)";
+            << qtTranslationsFolder().toStdString()
+            << " (compiled in on Windows; on Linux, package qt6-translations-l10n)";
     }
 };
 
