@@ -4,12 +4,13 @@
 
 namespace kelmora {
 
-// Works around Qt's windows plugin (QWindowsWindow::show_sys, Qt 6.4.2 and since): it shows a
-// top-level window with a command made from the window's own state alone (SW_SHOWNORMAL,
-// SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE), never SW_SHOWDEFAULT, and never reads the process's
-// start-up information, so a shortcut set to "Maximised" or "start /max" would open the window
-// normal. The program reads that information itself and sets the state before the window is
-// shown. This file can go when the plugin honours the start-up information's wShowWindow.
+// Works around Qt's windows plugin (QWindowsWindow::show_sys, Qt 6.4.2, the Qt the Windows build
+// carries): it shows a top-level window with a command made from the window's own state alone
+// (SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE), never SW_SHOWDEFAULT, and never reads
+// the process's start-up information, so a shortcut set to open maximised, or "start /max",
+// would open the window normal. The program reads that information itself and sets the state
+// before the window is shown. This file can go once the plugin honours the start-up
+// information's wShowWindow (check again whenever scripts/windows-toolchain moves to a new Qt).
 Qt::WindowState requestedShowState() {
     // The show state a shortcut or "start /max" hands over, in the process's start-up
     // information.

@@ -8,7 +8,7 @@ namespace kelmora {
 namespace {
 
 // An entry for assistive tools: editable text. Works around Qt's own interface for a line edit
-// (QAccessibleLineEdit, src/widgets/accessible/simplewidgets.cpp, Qt 6.4.2 and since), whose
+// (QAccessibleLineEdit, src/widgets/accessible/simplewidgets.cpp, Qt 6.4), whose
 // attributes() reports an empty run at each offset (start and end both the offset): a screen
 // reader that reads a text run by run (Orca 43) then drops the last character. That class is
 // private to Qt Widgets (simplewidgets_p.h), so its one function cannot be overridden: the whole

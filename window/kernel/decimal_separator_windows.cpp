@@ -9,14 +9,15 @@ namespace kelmora {
 
 namespace {
 
-// Works around Qt 6.4.2 (and since), which does not follow a change of the regional settings
-// on Windows: QLocale::system() keeps the LOCALE_SDECIMAL its QSystemLocale read first (the
-// system locale's data is copied once, QLocalePrivate::updateSystemPrivate); Qt's windows
-// plugin handles WM_SETTINGCHANGE only for its theme; and QApplication's handling of
-// QEvent::LocaleChange is compiled out on Windows ("#ifndef Q_OS_WIN", leaving it to a
-// WM_SETTINGCHANGE handler that is not there). So the program asks Windows itself, at start-up
-// and whenever Windows says settings changed. This file can go when QLocale::system() follows
-// WM_SETTINGCHANGE on Windows.
+// Works around Qt 6.4.2 (the Qt the Windows build carries), which does not follow a change of
+// the regional settings on Windows: QLocale::system() keeps the LOCALE_SDECIMAL its
+// QSystemLocale read first (the system locale's data is copied once,
+// QLocalePrivate::updateSystemPrivate); Qt's windows plugin handles WM_SETTINGCHANGE only for its
+// theme; and QApplication's handling of QEvent::LocaleChange is compiled out on Windows ("#ifndef
+// Q_OS_WIN", leaving it to a WM_SETTINGCHANGE handler that is not there). So the program asks
+// Windows itself, at start-up and whenever Windows says settings changed. This file can go when
+// QLocale::system() follows WM_SETTINGCHANGE (check again whenever scripts/windows-toolchain
+// moves to a new Qt).
 //
 // Windows tells every top-level window that settings changed (the regional ones among them)
 // with WM_SETTINGCHANGE; it reaches the filter through the window procedure of Qt's windows.
