@@ -5,7 +5,8 @@
 # value, every menu item's action returns at once (also those that open a box), each box is a
 # modal alert whose one label is its message (no description to say it twice), and Qt's own
 # texts follow the desktop's language. A reader that keeps the names it has read (Orca 48) is
-# told each notification's and each box's new name before they show.
+# told each notification's and each box's new name before they show; the window has one
+# notification, renamed for each pair.
 #
 # Starts its own Xvfb and its own D-Bus session, in which the accessibility bus and its
 # registry start on demand; the reader itself is reader.py, a pyatspi client.

@@ -313,7 +313,16 @@ def go_through_the_window():
                      program.names_told_on_showing(
                          lambda kind, source, detail1: kind.startswith(TOLD[1]) and detail1 == 1
                          and source.getRole() == pyatspi.ROLE_NOTIFICATION))
-        print("ok: each reveal shows a notification of its pair, with the value, renamed first")
+        # The window has one notification, renamed for each pair, not one for each pair.
+        notifications = {(kind == NAME_CHANGED, source) for kind, source, detail1, _ in program.told
+                         if (kind == NAME_CHANGED or kind.startswith(TOLD[1]) and detail1 == 1)
+                         and source.getRole() == pyatspi.ROLE_NOTIFICATION}
+        shown = {source for renamed, source in notifications if not renamed}
+        expect_equal("notification objects the four reveals showed", 1, len(shown))
+        expect_equal("notification objects renamed (the one shown)", shown,
+                     {source for renamed, source in notifications if renamed})
+        print("ok: each reveal shows a notification of its pair, with the value, renamed first;"
+              " the window's one notification")
 
         step = "moving the focus from entry to entry"
         program.activate_window()
