@@ -70,7 +70,10 @@ LangString OldNotRemoved ${LANG_ENGLISH} \
 LangString OldNotRemoved ${LANG_SIMPCHINESE} \
     "无法删除已安装在$\r$\n$0$\r$\n的 Kelmora 旧版本。请关闭 Kelmora 后重试。"
 
-; "all" or "current": whose install this is, as SetShellVarContext names it.
+; "all" or "current": whose install this is, as SetShellVarContext names it. NSIS's own
+; MultiUser.nsh (3.08) is not used for this: its MULTIUSER_INIT sets $INSTDIR to its default for
+; the chosen context (MULTIUSER_INSTALLMODE_INSTDIR) in .onInit, after /D= has set it, so that a
+; folder given with /D= is lost.
 Var Context
 
 !macro ChooseContext UN
@@ -146,8 +149,11 @@ Function DirectoryLeave
     ${EndIf}
 FunctionEnd
 
-; RemoveOlder: an install already in this context, older or the same, is taken away by its own
-; uninstaller, which knows what it wrote, before the new files go in.
+; RemoveOlder: the install this context's uninstall entry names is taken away by its own
+; uninstaller, which knows what it wrote, before the new files go in, whatever its version: it
+; compares none, as there is one Kelmora per context, and a user who runs an older installer
+; over a newer install means to go back to it. An entry whose folder has lost its uninstaller
+; (the user deleted the folder) names nothing left to remove.
 Function RemoveOlder
     ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" InstallLocation
     ${If} $0 != ""
