@@ -5,7 +5,8 @@
 ; /D=FOLDER (last on the line) chooses the folder. The pages speak Chinese or English by the
 ; system's language.
 ;
-; makensis -DVERSION=1.0.0 -DSOURCE=STAGING-DIR -DOUTFILE=SETUP.EXE kelmora.nsi
+; makensis -DVERSION=1.0.0 -DPUBLISHER=NAME -DSOURCE=STAGING-DIR -DOUTFILE=SETUP.EXE kelmora.nsi
+; NAME is the publisher of cmake/publisher.cmake, the program's own.
 ; STAGING-DIR holds kelmora.exe, LICENSE.txt and kelmora.ico. Each file's time, which the
 ; installer keeps and gives the installed file, is the staging file's: build.sh sets them to the
 ; release date, so that the installer is the same bytes whenever it is built.
@@ -23,7 +24,6 @@ RequestExecutionLevel user
 !include FileFunc.nsh
 
 !define PRODUCT Kelmora
-!define PUBLISHER "The Kelmora developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelmora"
 ; The files the installer writes; the uninstaller removes these and no others.
 !define UNINSTALLER "uninstall.exe"
