@@ -133,7 +133,8 @@ def check_manifest(text, faults):
 
 
 def check_version(data, version, publisher, faults):
-    (info,) = version_nodes(data) or [("", b"", [])]
+    nodes = version_nodes(data)
+    info = nodes[0] if len(nodes) == 1 else ("", b"", [])
     if info[0] != "VS_VERSION_INFO":
         faults.append("the version resource is no VS_VERSION_INFO")
         return
