@@ -218,12 +218,8 @@ expect_program_computes() {
     start_program "${wine_env[@]}" "$wine" "$1"
     wait_for_main_window
     focus "$main"
-    x xdotool key alt+y
-    # The box, not the main window: a program named Kelmora.Test.EXE captions its boxes as the
-    # main window is captioned, "Kelmora".
-    wait_for "box named \"$2\"" find_box_over "$main" "^$2\$"
-    box=$found_window
-    focus "$box"
+    keys alt+y
+    wait_for "box named \"$2\"" "$seam_find_box" "$2"
     copy_with ctrl+c
     # Wine's clipboard bridge gives X clients LF where Windows holds CR LF.
     make_box_copy "$2" "计算电流为：30.39（A）！"
