@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/console.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -21,6 +23,7 @@ constexpr std::string_view kHelp =
 constexpr std::string_view kVersion = "kelmora " KELMORA_VERSION "\n";
 
 int print(std::string_view text) {
+    reachParentConsole();
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (std::fflush(stdout) == 0 && written)
         return EXIT_SUCCESS;

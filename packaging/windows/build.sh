@@ -58,7 +58,7 @@ rm -f "$zip_file"
 setup=$out/$base-setup.exe
 rm -f "$setup"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$stage" -DOUTFILE="$setup" \
-    "$here/kelmora.nsi"
+    -DPUBLISHER="$(cmake -P "$checkout/cmake/publisher.cmake")" "$here/kelmora.nsi"
 
 cp -p "$stage/kelmora.exe" "$out/kelmora.exe"
 touch -d "@$date" "$zip_file" "$setup"

@@ -1,30 +1,38 @@
 #!/usr/bin/env bash
 # Checks the Windows zip and installer that packaging/windows/build.sh made in OUT-DIR, under
-# Wine on a private Xvfb, with a private Wine prefix in OUT-DIR/check and under zh_CN.UTF-8 (a
-# private glibc locale, LOCPATH, so that Wine opens paths holding Chinese characters):
+# Wine (tests/support/wine.sh) on a private Xvfb, with a private Wine prefix and home in
+# OUT-DIR/check and under zh_CN.UTF-8 (a private glibc locale, LOCPATH, so that Wine opens paths
+# holding Chinese characters); what it asserts is in assertions.sh:
 #   - the silent per-user install: its files, Start-menu shortcut and uninstall entry where
-#     Windows keeps them, and the installed program starting;
-#   - the silent uninstall: no file, shortcut or registry key of Kelmora's left;
-#   - installing twice in a row, and over an older version in another folder: one copy;
+#     Windows keeps them, and the installed program starting, from its shortcut too, with no
+#     console window;
+#   - the silent uninstall: no file, shortcut or registry key of Kelmora's left, and the files
+#     a user put in the install folder kept, as are those of a folder chosen with /D=;
+#   - installing twice in a row, over an older version in another folder, and after the user
+#     deleted the install folder by hand: one copy;
 #   - the zip unpacked into a folder whose path holds spaces and Chinese characters, run there;
 #   - a folder the installer cannot write: a clear message, nothing written;
-#   - packing the same exe again gives the same bytes, and so do the files of a second build
+#   - packing the same exe again gives the same bytes, under another time zone, umask and
+#     locale (en_US.UTF-8, whose collation folds case), and so do the files of a second build
 #     (AGAIN-DIR, when given).
-# The installer's pages, as a user sees them under zh_CN, are kept in OUT-DIR/check/pages.
+# The installer's pages, as a user sees them under zh_CN, are kept in OUT-DIR/check/pages. The
+# caller's locale changes nothing of it.
 #
-# Usage: packaging/windows/check.sh OUT-DIR [AGAIN-DIR]
+# Usage: packaging/windows/check.sh BUILD-DIR OUT-DIR [AGAIN-DIR]
+#        BUILD-DIR  the windows build OUT-DIR's kelmora.exe comes from: its icon
+#                   (app/kelmora.ico), for packing again, and window_probe.exe, which reads
+#                   what the windows show from the Windows side, built there if need be
 set -euo pipefail
-if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -f "$1/kelmora.exe" ]; then
-    echo "usage: $0 OUT-DIR [AGAIN-DIR]   (OUT-DIR made by packaging/windows/build.sh)" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ] || [ ! -f "$1/CMakeCache.txt" ] || [ ! -f "$2/kelmora.exe" ]; then
+    echo "usage: $0 BUILD-DIR OUT-DIR [AGAIN-DIR]   (OUT-DIR made by packaging/windows/build.sh)" >&2
     exit 2
 fi
-out=$(realpath "$1")
-again=${2:+$(realpath "$2")}
+build=$(realpath "$1")
+out=$(realpath "$2")
+again=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
-# scripts/build-windows makes OUT-DIR in its build folder, which holds the program's icon, for
-# packing again, and window_probe.exe, which reads what the windows show from the Windows side.
-build=$(dirname "$out")
 icon=$build/app/kelmora.ico
+probe=$build/window_probe.exe
 # shellcheck source=scripts/packages.sh
 source "$here/../../scripts/packages.sh"
 ensure_packages "${KELMORA_WINDOWS_PACKAGES[@]}" "${KELMORA_WINDOWS_PACKAGING_PACKAGES[@]}" \
@@ -32,10 +40,29 @@ ensure_packages "${KELMORA_WINDOWS_PACKAGES[@]}" "${KELMORA_WINDOWS_PACKAGING_PA
 
 # Wine's first start in a new prefix is slow.
 wait_limit=60
+# The session starts programs it finds itself, and is given none.
+set --
 # shellcheck source=tests/support/x_session.sh
-source "$here/../../tests/support/x_session.sh" /bin/true
-# shellcheck source=packaging/windows/wine-session.sh
-source "$here/wine-session.sh"
+source "$here/../../tests/support/x_session.sh"
+# shellcheck source=tests/support/wine.sh
+source "$here/../../tests/support/wine.sh"
+# shellcheck source=packaging/windows/assertions.sh
+source "$here/assertions.sh"
+
+checks=$out/check
+# A locked folder of an earlier run that stopped half-way.
+[ ! -d "$checks/prefix/drive_c/Locked" ] || chattr -i "$checks/prefix/drive_c/Locked" 2>/dev/null ||
+    true
+rm -rf "$checks"
+mkdir -p "$checks/home"
+# Before HOME is the check's: the build finds the toolchain in the caller's cache.
+step="building window_probe.exe"
+cmake --build "$build" --target window_probe >"$checks/build.log" 2>&1 ||
+    fail "window_probe.exe did not build; the build's output is in $checks/build.log"
+export HOME=$checks/home
+step="making the zh_CN.UTF-8 and en_US.UTF-8 locales"
+wine_chinese "$checks/locale"
+private_locale "$checks/locale" en_US
 
 setups=("$out"/kelmora-*-windows-x86_64-setup.exe)
 zips=("$out"/kelmora-*-windows-x86_64.zip)
@@ -51,11 +78,18 @@ version=${version%-windows-x86_64-setup.exe}
 
 # --- Same bytes --------------------------------------------------------------------------------
 
-step="packing the same exe again"
-env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 bash -c 'umask 077 && "$@"' - \
-    "$here/build.sh" "$out/kelmora.exe" "$icon" "$checks/repacked" >/dev/null
-for file in "$zip_file" "$setup"; do
-    cmp "$file" "$checks/repacked/${file##*/}" || fail "${file##*/} differs when packed again"
+# Under another time zone, umask and locale than the first packing: C.UTF-8, and en_US.UTF-8,
+# whose collation sorts "kelmora.exe" before "LICENSE.txt".
+for locale in C.UTF-8 en_US.UTF-8; do
+    step="packing the same exe again under $locale"
+    locale_path=()
+    [ "$locale" == C.UTF-8 ] || locale_path=(LOCPATH="$checks/locale")
+    env TZ=Pacific/Kiritimati LC_ALL=$locale "${locale_path[@]}" bash -c 'umask 077 && "$@"' - \
+        "$here/build.sh" "$out/kelmora.exe" "$icon" "$checks/repacked-$locale" >/dev/null
+    for file in "$zip_file" "$setup"; do
+        cmp "$file" "$checks/repacked-$locale/${file##*/}" ||
+            fail "${file##*/} differs when packed again under $locale"
+    done
 done
 if [ -n "$again" ]; then
     step="comparing with the second build in $again"
@@ -67,7 +101,17 @@ fi
 # --- Install, run, uninstall -------------------------------------------------------------------
 
 start_xvfb
-start_wine
+step="making the Wine prefix"
+wine_prefix "$checks/prefix"
+wineserver_wait
+trap 'unlock_folder; timeout 20 wineserver -k 2>/dev/null || true; cleanup' EXIT
+folder=$(env "${wine_env[@]}" "$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+user_programs=$folder\\Programs
+start_menu="${folder%\\Local}\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+[ -d "$(unix_path "$folder")" ] || fail "no local application data folder ($folder)"
+# Windows' folder for programs installed per user (FOLDERID_UserProgramFiles), which a new
+# prefix lacks: made once by whichever program installs first, and kept.
+mkdir -p "$(unix_path "$user_programs")"
 snapshot "$checks/before"
 
 step="installing silently for the current user"
@@ -77,12 +121,45 @@ expect_equal "the all-users uninstall entry" "" "$(uninstall_entry HKLM)"
 step="starting the installed program"
 expect_program_computes "$(unix_path "$user_programs\\Kelmora\\kelmora.exe")" kelmora
 
+step="starting the installed program from its Start-menu shortcut"
+expect_shortcut_starts "$start_menu\\Kelmora.lnk"
+
 step="installing again over the same version"
 wine_wait "$setup" /S
 expect_installed "$user_programs\\Kelmora" "$out/kelmora.exe"
 
-step="uninstalling silently"
+step="uninstalling silently, a file of the user's in the install folder"
+user_file=$(unix_path "$user_programs\\Kelmora\\我的笔记.txt")
+printf 'Kx 0.9\r\n' >"$user_file"
 wine_wait "$(unix_path "$user_programs\\Kelmora\\uninstall.exe")" /S
+expect_equal "what the uninstaller left in $user_programs\\Kelmora" 我的笔记.txt \
+    "$(files_in "$(unix_path "$user_programs\\Kelmora")")"
+rm "$user_file"
+rmdir "$(unix_path "$user_programs\\Kelmora")"
+expect_nothing_left "$checks/before"
+
+step="installing again after the user deleted the install folder by hand"
+wine_wait "$setup" /S
+rm -r "$(unix_path "$user_programs\\Kelmora")"
+wine_wait "$setup" /S || fail "the installer exited with status $?"
+expect_installed "$user_programs\\Kelmora" "$out/kelmora.exe"
+wine_wait "$(unix_path "$user_programs\\Kelmora\\uninstall.exe")" /S
+expect_nothing_left "$checks/before"
+
+step="installing with /D= into a folder that holds the user's files"
+shared='C:\工具'
+mkdir -p "$(unix_path "$shared\\数据")"
+printf 'mine\r\n' >"$(unix_path "$shared\\readme.txt")"
+printf 'deeper\r\n' >"$(unix_path "$shared\\数据\\kelmora.txt")"
+snapshot "$checks/shared"
+wine_wait "$setup" /S "/D=$shared" || fail "the installer exited with status $?"
+expect_equal "files in $shared" "LICENSE.txt kelmora.exe readme.txt uninstall.exe 数据" \
+    "$(files_in "$(unix_path "$shared")")"
+cmp "$out/kelmora.exe" "$(unix_path "$shared\\kelmora.exe")" || fail "kelmora.exe in $shared"
+step="uninstalling from the folder that holds the user's files"
+wine_wait "$(unix_path "$shared\\uninstall.exe")" /S
+expect_nothing_left "$checks/shared"
+rm -r "$(unix_path "$shared")"
 expect_nothing_left "$checks/before"
 
 step="making an older version"
@@ -108,7 +185,7 @@ step="installing silently for all users"
 wine_wait "$setup" /S /AllUsers
 all_users_folder='C:\Program Files\Kelmora'
 expect_equal "files in $all_users_folder" "LICENSE.txt kelmora.exe uninstall.exe" \
-    "$(cd "$(unix_path "$all_users_folder")" && echo *)"
+    "$(files_in "$(unix_path "$all_users_folder")")"
 [ -f "$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kelmora.lnk')" ] ||
     fail "no shortcut in the common Start menu"
 expect_equal "the all-users entry's folder" "InstallLocation|REG_SZ|$all_users_folder" \
@@ -173,7 +250,7 @@ wineserver_wait
 expect_nothing_left "$checks/before"
 
 step="the installer on an English system"
-start_program LANG=C.UTF-8 "$wine" "$setup"
+start_program LC_ALL=C.UTF-8 "$wine" "$setup"
 wait_for "window named \"Kelmora Setup\"" find_window "Kelmora Setup"
 installer_page "$pages/9-welcome-english.png" "&Next >"
 cancel_installer
@@ -186,7 +263,7 @@ portable='C:\便携 工具\Kelmora 计算器'
 mkdir -p "$(unix_path "$portable")"
 unzip -q "$zip_file" -d "$(unix_path "$portable")"
 expect_equal "the zip's files" "LICENSE.txt README.txt kelmora.exe" \
-    "$(cd "$(unix_path "$portable")" && echo *)"
+    "$(files_in "$(unix_path "$portable")")"
 cmp "$out/kelmora.exe" "$(unix_path "$portable\\kelmora.exe")" || fail "the zip's kelmora.exe"
 step="starting the unpacked program"
 expect_program_computes "$(unix_path "$portable\\kelmora.exe")" kelmora

@@ -5,7 +5,8 @@
 ; /D=FOLDER (last on the line) chooses the folder. The pages speak Chinese or English by the
 ; system's language.
 ;
-; makensis -DVERSION=1.0.0 -DSOURCE=STAGING-DIR -DOUTFILE=SETUP.EXE kelmora.nsi
+; makensis -DVERSION=1.0.0 -DPUBLISHER=NAME -DSOURCE=STAGING-DIR -DOUTFILE=SETUP.EXE kelmora.nsi
+; NAME is the publisher of cmake/publisher.cmake, the program's own.
 ; STAGING-DIR holds kelmora.exe, LICENSE.txt and kelmora.ico. Each file's time, which the
 ; installer keeps and gives the installed file, is the staging file's: build.sh sets them to the
 ; release date, so that the installer is the same bytes whenever it is built.
@@ -23,7 +24,6 @@ RequestExecutionLevel user
 !include FileFunc.nsh
 
 !define PRODUCT Kelmora
-!define PUBLISHER "The Kelmora developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelmora"
 ; The files the installer writes; the uninstaller removes these and no others.
 !define UNINSTALLER "uninstall.exe"
@@ -70,7 +70,10 @@ LangString OldNotRemoved ${LANG_ENGLISH} \
 LangString OldNotRemoved ${LANG_SIMPCHINESE} \
     "无法删除已安装在$\r$\n$0$\r$\n的 Kelmora 旧版本。请关闭 Kelmora 后重试。"
 
-; "all" or "current": whose install this is, as SetShellVarContext names it.
+; "all" or "current": whose install this is, as SetShellVarContext names it. NSIS's own
+; MultiUser.nsh (3.08) is not used for this: its MULTIUSER_INIT sets $INSTDIR to its default for
+; the chosen context (MULTIUSER_INSTALLMODE_INSTDIR) in .onInit, after /D= has set it, so that a
+; folder given with /D= is lost.
 Var Context
 
 !macro ChooseContext UN
@@ -146,8 +149,11 @@ Function DirectoryLeave
     ${EndIf}
 FunctionEnd
 
-; RemoveOlder: an install already in this context, older or the same, is taken away by its own
-; uninstaller, which knows what it wrote, before the new files go in.
+; RemoveOlder: the install this context's uninstall entry names is taken away by its own
+; uninstaller, which knows what it wrote, before the new files go in, whatever its version: it
+; compares none, as there is one Kelmora per context, and a user who runs an older installer
+; over a newer install means to go back to it. An entry whose folder has lost its uninstaller
+; (the user deleted the folder) names nothing left to remove.
 Function RemoveOlder
     ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" InstallLocation
     ${If} $0 != ""

@@ -7,12 +7,14 @@
 # X's own helpers are in x_session.sh, which sources this file.
 #
 # Sourced with the program's path as the one argument: source tests/support/harness.sh PROGRAM
+# A script that starts programs it finds itself (the Windows package check) gives none, and has
+# no $program.
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+if [ $# -gt 1 ] || { [ $# -eq 1 ] && [ ! -x "$1" ]; }; then
     echo "usage: $0 PATH/TO/kelmora" >&2
     exit 2
 fi
-program=$(realpath "$1")
+[ $# -eq 0 ] || program=$(realpath "$1")
 
 # Every wait polls; none waits longer than this many seconds. A script whose program starts
 # slowly (under valgrind, say) sets wait_limit before sourcing this file.

@@ -5,7 +5,7 @@
 # hostile-surroundings tests and the benchmarks that measure windows; the helpers that are not
 # X's own come from harness.sh.
 #
-# Sourced with the program's path as the one argument:
+# Sourced with the program's path as the one argument, or none (as harness.sh takes it):
 #   source tests/support/x_session.sh PROGRAM; start_xvfb; …
 #
 # There is no window manager, so nothing gives a window the focus on its own after a box
@@ -89,30 +89,76 @@ read_window_place() {
     done < <(xdotool getwindowgeometry --shell "$1")
 }
 
-# Waits for the main window; puts it in $main and its place in $window_x and the rest.
+# The form's geometry, as window/tform1.cpp sets it: the entries' left edge, width, height and
+# tops in the client area below the menu bar, whose bottom the picture fills.
+readonly entry_left=105 entry_width=75 entry_height=28 picture_height=223
+readonly -a entry_tops=(30 69 109 149)
+
+# Waits for the main window; puts it in $main, its place in $window_x and the rest, and the
+# corner of its client area below the menu bar (which lies at the window's bottom) in $client_x
+# and $client_y.
 wait_for_main_window() {
     step="waiting for the main window"
     wait_for "mapped window named \"Kelmora\"" find_window Kelmora
     main=$found_window
     read_window_place "$main"
+    client_x=$window_x
+    client_y=$((window_y + window_height - picture_height))
 }
 
-# Puts the clipboard's text in $clipboard; fails while nothing owns the clipboard.
-read_clipboard() {
+# The seams: how the clipboard is read and emptied and how a box is found, X's own here. A
+# script whose windows X cannot read names its own functions after sourcing this file (the
+# Windows walk, tests/windows/walk.sh, asks Windows), and places $main, $client_x and $client_y
+# itself:
+#   seam_empty_clipboard   empties the clipboard; returns once it is empty
+#   seam_read_clipboard    puts the clipboard's text in $clipboard; fails while it holds none
+#   seam_find_box TITLE    true once a box named TITLE is open beside the main window
+#   seam_box_gone          true once that box has closed
+seam_empty_clipboard=x_empty_clipboard
+seam_read_clipboard=x_read_clipboard
+seam_find_box=x_find_box
+seam_box_gone=x_box_gone
+
+x_read_clipboard() {
     local text
     # The "x" keeps command substitution from taking away the final line end.
     text=$(xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null && printf x) || return 1
     clipboard=${text%x}
 }
-clipboard_cleared() { read_clipboard && [ "$clipboard" == "$nothing_copied" ]; }
-clipboard_changed() { read_clipboard && [ "$clipboard" != "$nothing_copied" ]; }
+x_clipboard_cleared() { x_read_clipboard && [ "$clipboard" == "$nothing_copied" ]; }
+x_empty_clipboard() {
+    # xclip stays in the background to serve the text until the program takes the clipboard.
+    printf '%s' "$nothing_copied" | xclip -i -selection clipboard >/dev/null 2>&1
+    wait_for "cleared clipboard" x_clipboard_cleared
+}
+clipboard_changed() { "$seam_read_clipboard" && [ "$clipboard" != "$nothing_copied" ]; }
+
+# The newest mapped window named exactly TITLE other than WINDOW, in $found_window.
+find_window_besides() { # WINDOW TITLE
+    local window
+    found_window=""
+    for window in $(xdotool search --onlyvisible --name "^${2}\$" 2>/dev/null | sort -n); do
+        [ "$window" == "$1" ] || [ "$(xdotool getwindowname "$window" 2>/dev/null)" != "$2" ] ||
+            found_window=$window
+    done
+    [ -n "$found_window" ]
+}
+# The box, in $box, is focused.
+x_find_box() { find_window_besides "$main" "$1" && box=$found_window && focus "$box"; }
+x_box_gone() { window_gone "$box"; }
+
+# Milliseconds between the keys sent, and between the characters typed.
+key_delay=12
+type_delay=10
+# keys CHORD…: sends xdotool key chords to the focused window.
+keys() {
+    x xdotool key --delay "$key_delay" "$@"
+}
 
 # Sends KEYS (xdotool key chords) to the focused window and puts what they copy in $clipboard.
 copy_with() {
-    # xclip stays in the background to serve the text until the program takes the clipboard.
-    printf '%s' "$nothing_copied" | xclip -i -selection clipboard >/dev/null 2>&1
-    wait_for "cleared clipboard" clipboard_cleared
-    x xdotool key "$@"
+    "$seam_empty_clipboard"
+    keys "$@"
     wait_for "new clipboard text after $*" clipboard_changed
 }
 
@@ -120,13 +166,10 @@ focus() {
     x xdotool windowfocus --sync "$1"
 }
 
-# Clicks the middle of entry N (1 to 4). The entries sit 105 px from the left of the client
-# area, which lies below the menu bar at the bottom of the window.
+# Clicks the middle of entry N (1 to 4).
 click_entry() {
-    local -a tops=(30 69 109 149)
-    local client_top=$((window_y + window_height - 223))
-    x xdotool mousemove $((window_x + 105 + 75 / 2)) \
-        $((client_top + tops[$1 - 1] + 28 / 2)) click 1
+    x xdotool mousemove $((client_x + entry_left + entry_width / 2)) \
+        $((client_y + entry_tops[$1 - 1] + entry_height / 2)) click 1
 }
 
 entry_names=(Kx cosφ Va Pe)
@@ -144,8 +187,8 @@ expect_entry() { # N TEXT
 
 set_entry() { # N TEXT
     click_entry "$1"
-    x xdotool key ctrl+a
-    x xdotool type --delay 10 -- "$2"
+    keys ctrl+a
+    x xdotool type --delay "$type_delay" -- "$2"
     expect_focused_entry "$@"
 }
 
@@ -156,29 +199,32 @@ make_box_copy() {
 }
 
 # expect_box TITLE MESSAGE : after the key that opens a box, waits for the box named TITLE,
-# checks what Ctrl+C copies from it and leaves it open, in $box.
+# checks what Ctrl+C copies from it and leaves it open.
 expect_box() {
-    wait_for "box named \"$1\"" find_window "$1"
-    box=$found_window
-    focus "$box"
+    wait_for "box named \"$1\"" "$seam_find_box" "$1"
     copy_with ctrl+c
     make_box_copy "$1" "$2"
     expect_equal "what Ctrl+C copied from the box" "$box_copy" "$clipboard"
 }
 
-# Closes the open box $box with KEY.
+# Closes the open box with KEY.
 close_box() {
-    x xdotool key "$1"
-    wait_for "box to close on $1" window_gone "$box"
+    keys "$1"
+    wait_for "box to close on $1" "$seam_box_gone"
+}
+
+# wait_for_exit WHAT: waits for the program to end; puts its exit status in $exit_status.
+wait_for_exit() {
+    wait_for "$1" app_ended
+    exit_status=0
+    wait "$app_pid" || exit_status=$?
+    app_pid=""
 }
 
 # Ends the program with Alt+Z in its main window; puts its exit status in $exit_status.
 exit_with_alt_z() {
     step="exiting with Alt+Z"
     focus "$main"
-    x xdotool key alt+z
-    wait_for "end of kelmora after Alt+Z" app_ended
-    exit_status=0
-    wait "$app_pid" || exit_status=$?
-    app_pid=""
+    keys alt+z
+    wait_for_exit "end of kelmora after Alt+Z"
 }

@@ -6,6 +6,7 @@
 #include "window/dialogs/message_box.h"
 #include "window/tform1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
@@ -63,12 +64,35 @@ protected:
 
 using QtTranslationZhCn = WithQtTranslation<QLocale::Chinese, QLocale::China>;
 using QtTranslationHebrew = WithQtTranslation<QLocale::Hebrew, QLocale::Israel>;
+using QtTranslationGerman = WithQtTranslation<QLocale::German, QLocale::Germany>;
 
 TEST_F(QtTranslationZhCn, EntryContextMenuIsChineseUnderZhCn) {
     const QStringList texts = contextMenuTexts();
     ASSERT_EQ(texts.size(), 7) << texts.join(u'|').toStdString();
     for (const QString& text : texts)
         EXPECT_TRUE(hasChinese(text)) << text.toStdString();
+}
+
+// What Qt names to assistive tools, such as a button's action, is in the user's language too.
+TEST_F(QtTranslationZhCn, ActionsNamedToAssistiveToolsAreChinese) {
+    QPushButton button(QStringLiteral("OK"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    const QString press = accessible->actionInterface()->localizedActionName(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(hasChinese(press)) << press.toStdString();
+}
+
+// The keys beside the context menu's commands are named in the user's language: German calls
+// Ctrl "Strg".
+TEST_F(QtTranslationGerman, EntryContextMenuNamesItsKeysInGerman) {
+    QLineEdit entry(QStringLiteral("0.9"));
+    const std::unique_ptr<QMenu> menu(entry.createStandardContextMenu());
+    const QAction* undo = menu->actions().value(0);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text().section(u'\t', 1), QStringLiteral("Strg+Z"))
+        << undo->text().toStdString();
 }
 
 TEST_F(QtTranslationZhCn, ProgramTextsStayAsTheyAre) {

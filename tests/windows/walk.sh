@@ -2,51 +2,66 @@
 # End-to-end walk of the real kelmora.exe under Wine on a private Xvfb, in Chinese (zh_CN):
 # the four pairs revealed, values typed, currents computed, each box read from the Windows
 # clipboard after Ctrl+C (with its CR LF line ends), an error box; the comma of the regional
-# settings; the window's frame; the show states asked for at start (start /max, and
-# SW_SHOWMINNOACTIVE); the title taken from a copy's file name; Alt+Z and exit status 0; a start
-# that fails for want of a platform plugin.
+# settings; the window's frame; every show state the start-up code maps, asked for as a launcher
+# asks (start /max, and each wShowWindow); started as Explorer starts a program, with no console
+# window; --version read from cmd; the title taken from a copy's file name; Alt+Z and exit
+# status 0; a start that fails for want of a platform plugin.
 #
 # Keys reach a box reliably only inside a Wine virtual desktop when no window manager runs, so
 # every program runs in one. With no window manager a window Windows calls maximised or
-# minimised keeps its X size, so window_probe.exe asks Windows instead of X.
+# minimised keeps its X size, so window_probe.exe asks Windows instead of X: the seams of
+# x_session.sh (the clipboard, the boxes) are Windows' here.
 #
 # Usage: walk.sh PATH/TO/kelmora.exe PATH/TO/window_probe.exe
+# KELMORA_EXPECTED_VERSION: the project's version, which --version must print.
 set -euo pipefail
 
+expected_version=${KELMORA_EXPECTED_VERSION:?the project version to expect}
 # A Wine program takes seconds to start, more on a loaded machine.
 wait_limit=60
 probe=$(realpath "$2")
 set -- "$1"
 # shellcheck source=tests/support/x_session.sh
 source "$(dirname "$0")/../support/x_session.sh"
-
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-export WINEPREFIX=$work/wine WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+# shellcheck source=tests/support/wine.sh
+source "$(dirname "$0")/../support/wine.sh"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# wine COMMAND…: runs a Windows program in Chinese, as a user of zh_CN; the shell itself keeps
-# its own locale, which this machine may not have.
-wine() {
-    LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$wine" "$@"
-}
 # The lasting wineserver ends with the test.
 trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 
-# Runs window_probe.exe, bounded; its output in $probed, the final line end dropped.
-probe() {
-    probed=$(wine_bounded "$@")
+# Runs window_probe.exe, bounded.
+run_probe() {
+    timeout "$wait_limit" env "${wine_env[@]}" "$wine" "$probe" "$@" 2>/dev/null
 }
-probe_keeping_line_ends() {
-    probed=$(wine_bounded "$@" && printf x)
-}
-wine_bounded() {
-    LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 timeout "$wait_limit" "$wine" "$probe" "$@" 2>/dev/null
-}
+# Its output in $probed, the final line end dropped.
+probe() { probed=$(run_probe "$@"); }
+# windows_named TITLE COUNT: true when COUNT visible top-level windows are named TITLE.
+windows_named() { probe count "$1" && [ "$probed" == "$2" ]; }
 
-# Sends key chords to the focused window of Wine's desktop, a pause between them: Alt chords
-# sent in one burst were seen to reveal nothing.
-keys() {
-    x xdotool key --delay 100 "$@"
+# Wine's desktop passes on the keys of its X window to the focused Windows window: the keys go
+# out slower than to an X window, as Alt chords sent in one burst were seen to reveal nothing.
+key_delay=100
+type_delay=20
+
+# The seams of x_session.sh, from the Windows side.
+seam_empty_clipboard=windows_empty_clipboard
+seam_read_clipboard=windows_read_clipboard
+seam_find_box=windows_find_box
+seam_box_gone=windows_box_gone
+windows_empty_clipboard() { wait_for "emptied clipboard" probe clear-clipboard; }
+# The "x" keeps command substitution from taking away the final line end.
+windows_read_clipboard() {
+    clipboard=$(run_probe clipboard && printf x) && clipboard=${clipboard%x} && [ -n "$clipboard" ]
 }
+# A box is told from the main window by the count of windows of its name: a program named
+# Kelmora.Test.EXE captions its boxes "Kelmora", as its main window is.
+windows_find_box() {
+    box_title=$1
+    others=0
+    [ "$box_title" != Kelmora ] || others=1
+    windows_named "$box_title" $((others + 1))
+}
+windows_box_gone() { windows_named "$box_title" "$others"; }
 
 # Waits for the top-most window named TITLE; puts its state line in $window_state.
 wait_for_windows_window() {
@@ -67,28 +82,28 @@ expect_state() {
 # start_kelmora COMMAND… : starts COMMAND (a Windows program and its arguments) under Wine in
 # the background, its output in $work/kelmora.log, its process id in $app_pid.
 start_kelmora() {
-    wine "$@" >"$work/kelmora.log" 2>&1 &
-    app_pid=$!
+    start_program "${wine_env[@]}" "$wine" "$@"
 }
 
-# The X window of Wine's virtual desktop, in $desktop, and its place.
+# The X window of Wine's virtual desktop, in $desktop.
 find_desktop() {
     desktop=$(xdotool search --onlyvisible --name 'Wine desktop' 2>/dev/null | head -n 1)
     [ -n "$desktop" ]
 }
 
-# Waits for the main window; the corner of the area below its menu bar (the picture's) on the X
-# screen in $client_x, $client_y. Qt's menu bar lies inside Windows' client area, whose bottom
-# the picture's 223 pixels fill.
+# Waits for the main window; what takes the keys meant for it (Wine's desktop) in $main, and the
+# corner of the area below its menu bar on the X screen in $client_x, $client_y. Qt's menu bar
+# lies inside Windows' client area, whose bottom the picture fills.
 wait_for_main() {
     step="waiting for the main window"
     wait_for_windows_window Kelmora
     wait_for "Wine's virtual desktop" find_desktop
+    main=$desktop
     read_window_place "$desktop"
     local client=${window_state##*client=} left top height
     IFS=',x' read -r left top _ height <<<"$client"
     client_x=$((window_x + left))
-    client_y=$((window_y + top + height - 223))
+    client_y=$((window_y + top + height - picture_height))
 }
 
 # Clicks the picture, right of the fields: Wine's desktop passes keys to the window only once
@@ -98,67 +113,20 @@ click_picture() {
     x xdotool mousemove $((client_x + 300)) $((client_y + 100)) click 1
 }
 
-# Clicks the middle of entry N (1 to 4).
-click_entry() {
-    local -a tops=(30 69 109 149)
-    x xdotool mousemove $((client_x + 105 + 75 / 2)) $((client_y + tops[$1 - 1] + 28 / 2)) click 1
+# expect_exit WHAT STATUS: waits for the program to end, and checks its exit status.
+expect_exit() {
+    wait_for_exit "end of kelmora $1"
+    expect_equal "exit status $1" "$2" "$exit_status"
 }
 
-clipboard_emptied() { probe clear-clipboard; }
-# The "x" keeps command substitution from taking away the final line end.
-windows_clipboard_changed() {
-    probe_keeping_line_ends clipboard && clipboard=${probed%x} && [ -n "$clipboard" ]
+# Closes the main window as its close button does; checks the program ends with status 0.
+close_main_window() {
+    step="closing the main window"
+    probe close Kelmora || fail "no window to close"
+    expect_exit "after WM_CLOSE" 0
 }
 
-# Sends KEYS and puts what they copy onto the Windows clipboard in $clipboard.
-copy_with() {
-    wait_for "emptied clipboard" clipboard_emptied
-    keys "$@"
-    wait_for "new clipboard text after $*" windows_clipboard_changed
-}
-
-set_entry() { # N TEXT
-    click_entry "$1"
-    keys ctrl+a
-    x xdotool type --delay 20 -- "$2"
-    copy_with ctrl+a ctrl+c
-    expect_equal "text of entry ${entry_names[$1 - 1]}" "$2" "$clipboard"
-}
-
-box_count() { probe count "$1" && [ "$probed" == "$2" ]; }
-
-# expect_box TITLE MESSAGE [COUNT]: after the key that opens a box, waits until COUNT (1)
-# windows are named TITLE, checks what Ctrl+C copies from the box and prints it.
-expect_box() {
-    wait_for "box named \"$1\"" box_count "$1" "${3:-1}"
-    copy_with ctrl+c
-    make_box_copy "$1" "$2"
-    expect_equal "what Ctrl+C copied from the box" "$box_copy" "$clipboard"
-    printf '  box: %s\n' "$(visible "$clipboard")"
-}
-
-close_box() { # KEY TITLE [COUNT]: COUNT windows named TITLE remain (0)
-    keys "$1"
-    wait_for "box to close on $1" box_count "$2" "${3:-0}"
-}
-
-# Ends the program with Alt+Z; checks it ends with status 0.
-exit_with_alt_z() {
-    step="exiting with Alt+Z"
-    focus "$desktop"
-    keys alt+z
-    wait_for "end of kelmora after Alt+Z" app_ended
-    expect_ended_well
-}
-expect_ended_well() {
-    local status=0
-    wait "$app_pid" || status=$?
-    app_pid=""
-    expect_equal "exit status" 0 "$status"
-}
-
-# calculate KX COSPHI VA PE MESSAGE [TITLE] : types the four values, computes with Alt+Y and
-# checks the box (one named TITLE, "kelmora" by default).
+# calculate KX COSPHI VA PE : types the four values and computes with Alt+Y.
 calculate() {
     step="calculating with Kx=$1 cosφ=$2 Va=$3 Pe=$4"
     focus "$desktop"
@@ -169,21 +137,31 @@ calculate() {
     keys alt+y
 }
 
+# expect_no_console WHAT: no console window is open (Wine's console windows are of the class
+# WineConsoleClass, Windows' ConsoleWindowClass).
+expect_no_console() {
+    probe windows-of-class WineConsoleClass || fail "window_probe.exe windows-of-class failed"
+    expect_equal "console windows $1" "" "$probed"
+}
+
 # --- The Wine prefix: every program in one virtual desktop ----------------------------------
 
 start_xvfb
 step="making the Wine prefix"
-mkdir "$WINEPREFIX"
-wineserver -p
-LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 timeout 300 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+wine_chinese "$work/locale"
+wine_prefix "$work/wine"
+windows_setting() { # KEY NAME VALUE
+    env "${wine_env[@]}" "$wine" reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 ||
+        fail "could not set $2 under $1"
+}
+windows_setting 'HKCU\Software\Wine\Explorer' Desktop Default
+windows_setting 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768
 international='HKCU\Control Panel\International'
-wine reg add "$international" /v sDecimal /d . /f >/dev/null 2>&1
-# Wine's explorer reads which desktop to show as it starts: a new wineserver starts a new one.
-wineserver -k
-wineserver -w
-wineserver -p
+windows_setting "$international" sDecimal .
+# Wine's explorer reads which desktop to show as it starts: the lasting wineserver starts once the
+# one that made the prefix has ended with its programs.
+timeout "$wait_limit" wineserver -w || fail "Wine's programs still running after ${wait_limit} s"
+wine_serve forever || fail "a wineserver runs already"
 
 # --- A plain start: frame, pairs, calculations, error box, exit -----------------------------
 
@@ -201,22 +179,23 @@ keys alt+t alt+u alt+v alt+w
 
 calculate 0.9 0.9 658.1793 20000
 expect_box kelmora "计算电流为：30.39（A）！"
-close_box Return kelmora
+close_box Return
 calculate 1 0.8 658.1793 20000
 expect_box kelmora "计算电流为：37.98（A）！"
-close_box Return kelmora
+close_box Return
 calculate 0.9 0.9 0 20000
 expect_box kelmora "Floating point division by zero."
-close_box Escape kelmora
+close_box Escape
 calculate 0.9 0.9 658.1793 abc
 expect_box kelmora "'abc' is not a valid floating point value."
-close_box Return kelmora
+close_box Return
 exit_with_alt_z
+expect_equal "exit status after Alt+Z" 0 "$exit_status"
 
 # --- The comma of the regional settings -----------------------------------------------------
 
 echo "sDecimal \",\":"
-wine reg add "$international" /v sDecimal /d , /f >/dev/null 2>&1
+windows_setting "$international" sDecimal ,
 step="starting kelmora.exe with a comma for the decimal separator"
 start_kelmora "$program"
 wait_for_main
@@ -224,12 +203,13 @@ click_picture
 keys alt+t alt+u alt+v alt+w
 calculate 0.9 0.9 658.1793 20000
 expect_box kelmora "'0.9' is not a valid floating point value."
-close_box Return kelmora
+close_box Return
 calculate 0,9 0,9 658,1793 20000
 expect_box kelmora "计算电流为：30,39（A）！"
-close_box Return kelmora
+close_box Return
 exit_with_alt_z
-wine reg add "$international" /v sDecimal /d . /f >/dev/null 2>&1
+expect_equal "exit status after Alt+Z" 0 "$exit_status"
+windows_setting "$international" sDecimal .
 
 # --- Show states asked for at start ---------------------------------------------------------
 
@@ -241,16 +221,57 @@ click_picture
 # Qt maximises a window without a maximise button by lending it one for the moment.
 expect_state "the main window after start /max" zoomed=1 iconic=0 maximize_box=0
 exit_with_alt_z
+expect_equal "exit status after Alt+Z" 0 "$exit_status"
 
-echo "SW_SHOWMINNOACTIVE:"
-step="starting kelmora.exe minimised without activation"
-start_kelmora "$probe" start 7 "$(winepath -w "$program")"
+# Each show state app/show_state_windows.cpp maps, and some it leaves to Qt, as a launcher (a
+# shortcut, Explorer) hands it over in the start-up information's wShowWindow: the state Windows
+# then gives the main window. Qt shows a minimised window without activating it, whichever of
+# the minimising states asked for it.
+show_states=(
+    "SW_SHOWNORMAL|1|zoomed=0 iconic=0"
+    "SW_SHOWMINIMIZED|2|zoomed=0 iconic=1 foreground=0"
+    "SW_SHOWMAXIMIZED|3|zoomed=1 iconic=0"
+    "SW_SHOWNOACTIVATE|4|zoomed=0 iconic=0"
+    "SW_SHOW|5|zoomed=0 iconic=0"
+    "SW_MINIMIZE|6|zoomed=0 iconic=1 foreground=0"
+    "SW_SHOWMINNOACTIVE|7|zoomed=0 iconic=1 foreground=0"
+    "SW_SHOWDEFAULT|10|zoomed=0 iconic=0"
+    "SW_FORCEMINIMIZE|11|zoomed=0 iconic=1 foreground=0"
+)
+windows_program=$("$wine" winepath -w "$program" 2>/dev/null)
+for row in "${show_states[@]}"; do
+    IFS='|' read -r name value fields <<<"$row"
+    echo "$name ($value):"
+    step="starting kelmora.exe with wShowWindow $name"
+    start_kelmora "$probe" start "$value" "$windows_program"
+    wait_for_main
+    step="reading the state after $name"
+    read -ra expected <<<"$fields"
+    expect_state "the main window after $name" "${expected[@]}"
+    close_main_window
+done
+
+# --- As Explorer starts it, and from cmd ----------------------------------------------------
+
+echo "as Explorer starts it:"
+step="starting kelmora.exe as Explorer does"
+# A parent with no console to inherit, as Explorer is: the launcher ends once the program runs.
+env "${wine_env[@]}" "$wine" rundll32.exe shell32.dll,ShellExec_RunDLL "$windows_program" \
+    >"$work/kelmora.log" 2>&1 || fail "rundll32.exe could not start kelmora.exe"
 wait_for_main
-expect_state "the main window after SW_SHOWMINNOACTIVE" zoomed=0 iconic=1 foreground=0
-step="closing the minimised window"
+step="looking for a console window"
+expect_no_console "beside kelmora.exe started as Explorer starts it"
 probe close Kelmora || fail "no window to close"
-wait_for "end of kelmora after WM_CLOSE" app_ended
-expect_ended_well
+wait_for "end of kelmora after WM_CLOSE" windows_named Kelmora 0
+
+echo "kelmora.exe --version in cmd:"
+step="running kelmora.exe --version in cmd"
+status=0
+version_line=$(env "${wine_env[@]}" timeout "$wait_limit" "$wine" cmd /c \
+    "$windows_program --version" 2>"$work/kelmora.log") || status=$?
+expect_equal "exit status of kelmora.exe --version in cmd" 0 "$status"
+expect_equal "what kelmora.exe --version prints in cmd" "kelmora $expected_version"$'\r' \
+    "$version_line"
 
 # --- The title from a copy's file name ------------------------------------------------------
 
@@ -261,10 +282,10 @@ start_kelmora "$work/Kelmora.Test.EXE"
 wait_for_main
 click_picture
 keys alt+y
-# The box and the main window share the title.
-expect_box Kelmora "计算电流为：30.39（A）！" 2
-close_box Return Kelmora 1
+expect_box Kelmora "计算电流为：30.39（A）！"
+close_box Return
 exit_with_alt_z
+expect_equal "exit status after Alt+Z" 0 "$exit_status"
 
 # --- A failed start: a platform plugin the program lacks ------------------------------------
 
@@ -273,16 +294,13 @@ step="starting kelmora.exe with a platform plugin it lacks"
 start_kelmora "$program" -platform nosuch
 # Qt tells of it in the system's message box, captioned with the program's name; once that is
 # dismissed, the program says why on standard error and ends.
-wait_for "Qt's message box" box_count kelmora 1
+wait_for "Qt's message box" windows_named kelmora 1
 probe close kelmora || fail "no message box to close"
-wait_for "end of kelmora after its message box" app_ended
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-expect_equal "exit status of a failed start" 1 "$status"
+expect_exit "of a failed start" 1
 expect_equal "what a failed start writes" \
     'kelmora: cannot start: Could not find the Qt platform plugin "nosuch" in ""' \
     "$(tr -d '\r' <"$work/kelmora.log")"
 
 echo "PASS: frame, four pairs, calculations and an error box, the comma setting, start /max," \
-    "SW_SHOWMINNOACTIVE, the title of Kelmora.Test.EXE, Alt+Z and exit status 0, a failed start"
+    "${#show_states[@]} show states, no console when started as Explorer does, --version in" \
+    "cmd, the title of Kelmora.Test.EXE, Alt+Z and exit status 0, a failed start"

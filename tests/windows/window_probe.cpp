@@ -6,6 +6,9 @@
 // Usage: window_probe window TITLE       the top-most visible top-level window named exactly
 //                                        TITLE: its state, style and client area, one line
 //        window_probe count TITLE        how many visible top-level windows are named TITLE
+//        window_probe windows-of-class CLASS
+//                                        the titles of the visible top-level windows of the
+//                                        window class CLASS, UTF-8, one a line
 //        window_probe texts              the texts of every visible top-level window and of its
 //                                        controls, UTF-8, one a line: what a user reads there
 //        window_probe close TITLE        asks that window to close, as its close button does
@@ -92,6 +95,24 @@ int printWindowTexts() {
     return EnumWindows(printTextsOf, 0) ? 0 : 1;
 }
 
+int printWindowsOfClass(const wchar_t* className) {
+    return EnumWindows(
+               [](HWND window, LPARAM parameter) -> BOOL {
+                   wchar_t name[256] = {};
+                   GetClassNameW(window, name, 256);
+                   if (IsWindowVisible(window) &&
+                       std::wcscmp(name, reinterpret_cast<const wchar_t*>(parameter)) == 0) {
+                       wchar_t text[2048] = {};
+                       GetWindowTextW(window, text, 2048);
+                       std::printf("%s\n", utf8Of(text).c_str());
+                   }
+                   return TRUE;
+               },
+               reinterpret_cast<LPARAM>(className))
+               ? 0
+               : 1;
+}
+
 int closeWindow(const wchar_t* title) {
     const std::vector<HWND> found = windowsNamed(title);
     return !found.empty() && PostMessageW(found.front(), WM_CLOSE, 0, 0) ? 0 : 1;
@@ -156,6 +177,8 @@ int wmain(int argc, wchar_t* argv[]) {
         std::printf("%zu\n", windowsNamed(argv[2]).size());
         return 0;
     }
+    if (command == L"windows-of-class" && argc == 3)
+        return printWindowsOfClass(argv[2]);
     if (command == L"texts" && argc == 2)
         return printWindowTexts();
     if (command == L"close" && argc == 3)
@@ -168,9 +191,8 @@ int wmain(int argc, wchar_t* argv[]) {
         return announceSettingChange();
     if (command == L"start" && argc == 4)
         return startProgram(argv[2], argv[3]);
-    std::fputs("usage: window_probe window TITLE | count TITLE | texts | close TITLE | clipboard | "
-               "clear-clipboard | "
-               "setting-changed | start SHOW PROGRAM\n",
+    std::fputs("usage: window_probe window TITLE | count TITLE | windows-of-class CLASS | texts | "
+               "close TITLE | clipboard | clear-clipboard | setting-changed | start SHOW PROGRAM\n",
                stderr);
     return 2;
 }

@@ -1,24 +1,10 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # the variables set here are read by check.sh, which sources this file
-# shellcheck disable=SC2154 # $out, $here and $build are check.sh's
-# A private Wine for check.sh, after tests/support/x_session.sh: its prefix, home and zh_CN.UTF-8
-# locale in $checks (OUT-DIR/check), Windows paths turned into this machine's, snapshots of what
-# the prefix holds, the installer's windows read and photographed.
-
-checks=$out/check
-# A locked folder of an earlier run that stopped half-way.
-[ ! -d "$checks/prefix/drive_c/Locked" ] || chattr -i "$checks/prefix/drive_c/Locked" 2>/dev/null ||
-    true
-rm -rf "$checks"
-mkdir -p "$checks/home"
-
-wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1)
-export WINEPREFIX=$checks/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$checks/home
-# No offer of Wine's .NET and HTML helpers, and no menu entries of this machine's desktop made
-# from the Start menu's shortcuts (winemenubuilder would write them into HOME).
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# start_program's env(1) arguments for a Wine program.
-wine_env=(LANG=zh_CN.UTF-8 LOCPATH="$checks/locale")
+# shellcheck disable=SC2154 # $checks, $version, $user_programs, $start_menu and $probe are check.sh's
+# What packaging/windows/check.sh asserts of the zip and the installer, after
+# tests/support/x_session.sh and tests/support/wine.sh: Windows paths turned into this machine's,
+# snapshots of what the prefix holds, an install's files, shortcut and uninstall entry, the
+# installer's windows read and photographed, the installed program computing.
 
 wineserver_wait() { timeout 120 wineserver -w || fail "Wine's programs still running after 120 s"; }
 
@@ -31,30 +17,16 @@ wine_wait() {
     return $status
 }
 
-# start_wine: the locale, then the prefix made under the Xvfb's display.
-start_wine() {
-    step="making the zh_CN.UTF-8 locale and the Wine prefix"
-    mkdir -p "$checks/locale"
-    localedef -i zh_CN -f UTF-8 "$checks/locale/zh_CN.UTF-8" ||
-        fail "localedef could not make zh_CN.UTF-8"
-    wine_wait wineboot --init || fail "wineboot failed; its output is in $checks/wine.log"
-    cmake --build "$build" --target window_probe >>"$checks/wine.log" 2>&1 ||
-        fail "window_probe.exe did not build; the build's output is in $checks/wine.log"
-    local folder
-    folder=$(env "${wine_env[@]}" "$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
-    user_programs=$folder\\Programs
-    start_menu="${folder%\\Local}\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
-    [ -d "$(unix_path "$folder")" ] || fail "no local application data folder ($folder)"
-    # Windows' folder for programs installed per user (FOLDERID_UserProgramFiles), which a new
-    # prefix lacks: made once by whichever program installs first, and kept.
-    mkdir -p "$(unix_path "$user_programs")"
-    trap 'unlock_folder; timeout 20 wineserver -k 2>/dev/null || true; cleanup' EXIT
-}
-
 # unix_path WINDOWS-PATH: the path of a file on drive C in the prefix.
 unix_path() {
     local path=${1#[Cc]:}
     printf '%s' "$WINEPREFIX/drive_c${path//\\//}"
+}
+
+# files_in FOLDER: the names of FOLDER's files on one line, in the C locale's order whatever the
+# caller's collation (en_US.UTF-8's folds case).
+files_in() {
+    (cd "$1" && LC_ALL=C && echo *)
 }
 
 # snapshot FILE: the prefix's files, for expect_nothing_left.
@@ -108,7 +80,7 @@ expect_installed() {
     local unix_folder
     unix_folder=$(unix_path "$folder")
     expect_equal "files in $folder" "LICENSE.txt kelmora.exe uninstall.exe" \
-        "$(cd "$unix_folder" && echo *)"
+        "$(files_in "$unix_folder")"
     cmp "$exe" "$unix_folder/kelmora.exe" || fail "kelmora.exe in $folder is not $exe"
     expect_equal "shortcuts naming Kelmora in the prefix" \
         "$(unix_path "$start_menu\\Kelmora.lnk")" \
@@ -210,7 +182,7 @@ find_box() { find_box_over "$installer_window" '^Kelmora'; }
 # Puts the texts of the windows on the screen and their controls, read from the Windows side,
 # in $window_texts, one a line.
 read_window_texts() {
-    window_texts=$(env "${wine_env[@]}" "$wine" "$build/window_probe.exe" texts | tr -d '\r') ||
+    window_texts=$(env "${wine_env[@]}" "$wine" "$probe" texts | tr -d '\r') ||
         fail "window_probe.exe texts failed"
 }
 # shows_text TEXT: a window or control on the screen shows TEXT, lines and all.
@@ -246,12 +218,8 @@ expect_program_computes() {
     start_program "${wine_env[@]}" "$wine" "$1"
     wait_for_main_window
     focus "$main"
-    x xdotool key alt+y
-    # The box, not the main window: a program named Kelmora.Test.EXE captions its boxes as the
-    # main window is captioned, "Kelmora".
-    wait_for "box named \"$2\"" find_box_over "$main" "^$2\$"
-    box=$found_window
-    focus "$box"
+    keys alt+y
+    wait_for "box named \"$2\"" "$seam_find_box" "$2"
     copy_with ctrl+c
     # Wine's clipboard bridge gives X clients LF where Windows holds CR LF.
     make_box_copy "$2" "计算电流为：30.39（A）！"
@@ -259,5 +227,24 @@ expect_program_computes() {
     close_box Return
     exit_with_alt_z
     expect_equal "exit status of kelmora" 0 "$exit_status"
+    wineserver_wait
+}
+
+# expect_shortcut_starts LINK: the shortcut LINK (a Windows path) starts Kelmora as a click on it
+# in Explorer does (ShellExecute from a program with no console to inherit), with no console
+# window beside it (Wine's are of the class WineConsoleClass, Windows' ConsoleWindowClass);
+# Alt+Z ends it. The launcher ends as soon as the program has started.
+expect_shortcut_starts() {
+    env "${wine_env[@]}" "$wine" rundll32.exe shell32.dll,ShellExec_RunDLL "$1" \
+        >>"$checks/wine.log" 2>&1 || fail "rundll32.exe could not open $1"
+    wait_for_main_window
+    step="looking for a console window"
+    local consoles
+    consoles=$(env "${wine_env[@]}" "$wine" "$probe" windows-of-class WineConsoleClass) ||
+        fail "window_probe.exe windows-of-class failed"
+    expect_equal "console windows beside Kelmora started from $1" "" "$consoles"
+    focus "$main"
+    keys alt+z
+    wait_for "end of Kelmora after Alt+Z" window_gone "$main"
     wineserver_wait
 }
