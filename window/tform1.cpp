@@ -77,7 +77,7 @@ TForm1::TForm1(QWidget* parent)
     setAutoFillBackground(true);
     // Keys pass through the application's event filters (QCoreApplication::installEventFilter)
     // before the window's own, the last installed first:
-    //   LoneAltWatcher (window/lone_alt_watcher.h), only while Alt is held down;
+    //   LoneAltWatcher (window/kernel/lone_alt_watcher.h), only while Alt is held down;
     //   ShortcutsInTurn, then EarlyKeys, installed here the other way round;
     //   the AT-SPI bridge's QSpiApplicationAdaptor wherever it last installed itself, which it
     //   does each time a screen reader's listeners change (AtSpiAdaptor::updateEventListeners):

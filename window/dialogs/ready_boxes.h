@@ -5,7 +5,7 @@ class QWidget;
 
 namespace kelmora {
 
-// The boxes a window holds ready, and how a box is shown (window/message_box.h is the box).
+// The boxes a window holds ready, and how a box is shown (the box: window/dialogs/message_box.h).
 
 // Makes a hidden box of each kind ready over `window` once it has first been drawn, so that
 // even its first box is shown without making a native window.

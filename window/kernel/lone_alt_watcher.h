@@ -20,7 +20,8 @@ namespace kelmora {
 // as the ShortcutOverride of Alt going down, T taken by its shortcut, and only then the held Alt
 // press and release, with no T between them. So a press is followed from the moment Alt first
 // goes down until it comes up, and Alt's press posted again on the way is that same press, not
-// a new lone one. It can go with the bridge's holding of keys (see window/shortcuts_in_turn.h).
+// a new lone one. It can go with the bridge's holding of keys (see
+// window/kernel/shortcuts_in_turn.h).
 //
 // The order of the application's event filters, and what a posted key means: window/tform1.cpp.
 class LoneAltWatcher : public QObject {
