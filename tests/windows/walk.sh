@@ -69,10 +69,26 @@ wait_for_windows_window() {
     window_state=$probed
 }
 
-# expect_state WHAT NAME=VALUE… : checks the given fields of $window_state.
+# main_state_has NAME=VALUE… : the main window's state, read again into $window_state, has
+# every field given.
+main_state_has() {
+    probe window Kelmora || return 1
+    window_state=$probed
+    local field
+    for field in "$@"; do
+        [[ " $window_state " == *" $field "* ]] || return 1
+    done
+}
+
+# expect_state WHAT NAME=VALUE… : waits until the main window's state has the given fields, as
+# Qt settles some of them after the window is shown (it lends a window it maximises a maximise
+# button for a moment); then names the first field still missing.
 expect_state() {
-    local what=$1 field
+    local what=$1 field deadline=$((SECONDS + wait_limit))
     shift
+    until main_state_has "$@" || ((SECONDS >= deadline)); do
+        sleep 0.1
+    done
     for field in "$@"; do
         [[ " $window_state " == *" $field "* ]] ||
             fail "$what: expected $field in \"$window_state\""
