@@ -6,7 +6,6 @@
 // its methods in the interface's table, those the reader never calls declared without their
 // parameters, for their place alone.
 
-#include <oleauto.h>
 #include <windows.h>
 
 namespace uia {
