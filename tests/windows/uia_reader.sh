@@ -91,7 +91,13 @@ read_tree() {
 }
 tree_lines_of_main() { read_tree Kelmora && [[ $tree == *"menu bar"* ]]; }
 # tree_has LINE: the tree holds LINE, at whatever depth.
-tree_has() { sed 's/^ *//' <<<"$tree" | grep -qxF -- "$1"; }
+tree_has() {
+    local line
+    while IFS= read -r line; do
+        [ "${line#"${line%%[! ]*}"}" != "$1" ] || return 0
+    done <<<"$tree"
+    return 1
+}
 expect_in_tree() {
     tree_has "$1" || fail "expected \"$1\" in the tree:"$'\n'"$tree"
 }
@@ -154,7 +160,7 @@ reveal_keys=(alt+t alt+u alt+v alt+w)
 for n in 0 1 2 3; do
     new_step "${reveal_keys[n]}: the pair ${captions[n]} revealed"
     keys "${reveal_keys[n]}"
-    wait_for "the announcement of \"${captions[n]} ${values[n]}\"" announced \
+    wait_for "announcement of \"${captions[n]} ${values[n]}\"" announced \
         "${captions[n]} ${values[n]}"
     read_tree Kelmora
     show_step
@@ -169,8 +175,8 @@ focused_on() {
 }
 # Tabs until the entry CAPTION has the focus.
 tab_to() {
-    local tabs
-    for tabs in 1 2 3 4 5 6; do
+    local tabs=0
+    while ((tabs++ < 6)); do
         ! focused_on edit "$1" Kelmora || return 0
         keys Tab
         sleep 1
