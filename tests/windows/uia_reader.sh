@@ -83,12 +83,13 @@ show_step() {
 
 # read_tree TITLE: the tree of the window TITLE, its lines without "tree: ", in $tree.
 read_tree() {
-    local mark
-    mark=$(wc -l <"$transcript")
+    local from
+    from=$(($(wc -l <"$transcript") + 1))
     ask "tree $1"
-    wait_for "the tree of \"$1\"" eval "tail -n +$((mark + 1)) \"\$transcript\" | grep -qx 'end tree'"
-    tree=$(tail -n "+$((mark + 1))" "$transcript" | sed -n 's/^tree: //p')
+    wait_for "the tree of \"$1\"" tree_ended "$from"
+    tree=$(tail -n "+$from" "$transcript" | sed -n 's/^tree: //p')
 }
+tree_ended() { tail -n "+$1" "$transcript" | grep -qx 'end tree'; }
 tree_lines_of_main() { read_tree Kelmora && [[ $tree == *"menu bar"* ]]; }
 # tree_has LINE: the tree holds LINE, at whatever depth.
 tree_has() {
@@ -110,12 +111,24 @@ announced() {
     if notifications_delivered; then
         has_line "notification: \"$1\" (kind 0, processing 2)"
     else
-        grep -q "UiaRaiseNotificationEvent (.*, 0, 2, L\"$(wine_quoted "$1")\"" "$work/kelmora.log"
+        # Raised on a provider: its address is not 0.
+        grep -q "UiaRaiseNotificationEvent (0*[1-9A-F][0-9A-F]*, 0, 2, L\"$(wine_quoted "$1")\"" \
+            "$work/kelmora.log"
     fi
 }
-# Text as Wine's traces quote it: characters past ASCII as \HHHH.
+# Text as Wine's traces quote it, for grep: characters past ASCII as \HHHH.
 wine_quoted() {
-    python3 -c 'import sys; print("".join(c if ord(c) < 128 else "\\\\%04x" % ord(c) for c in sys.argv[1]))' "$1"
+    local text=$1 quoted="" code i LC_ALL=C.UTF-8
+    for ((i = 0; i < ${#text}; i++)); do
+        printf -v code '%d' "'${text:i:1}"
+        if ((code < 128)); then
+            quoted+=${text:i:1}
+        else
+            printf -v code '\\\\%04x' "$code"
+            quoted+=$code
+        fi
+    done
+    printf '%s' "$quoted"
 }
 
 keys() {
@@ -184,26 +197,28 @@ tab_to() {
     focused_on edit "$1" Kelmora || fail "no focus on \"$1\" after Tab: $(received)"
 }
 
-# expect_box KEY MESSAGE IMAGE: KEY opens the box of MESSAGE; the focus goes to its OK, in a
-# window named by MESSAGE; the box holds MESSAGE and OK, and no image named IMAGE or any text
-# but the message. Return closes it, the focus back on the entry CAPTION it left.
+# expect_box KEY MESSAGE CAPTION: KEY opens the box of MESSAGE; the focus goes to its OK, in a
+# window named by MESSAGE; the box tells a reader of MESSAGE and OK alone, no icon. Return
+# closes it, the focus back on the entry CAPTION it left.
 expect_box() {
     local message=$2 caption=$3
     new_step "$1: the box \"$message\""
     keys "$1"
-    wait_for "the focus on OK in the box" focused_on button OK "$message"
+    expect_line "focus: button \"OK\" in window \"$message\""
     read_tree kelmora
     show_step
-    expect_equal "the box's window" "window \"$message\"" "$(head -n1 <<<"$tree" | sed 's/ focused$//')"
+    expect_equal "the box's window" "window \"$message\"" \
+        "$(head -n1 <<<"$tree" | sed 's/ focused$//')"
     expect_in_tree "text \"$message\""
     # Enter's name is Qt's, in the user's language.
-    grep -qx ' *button "OK" key .* focused' <<<"$tree" || fail "no focused OK in the tree:"$'\n'"$tree"
-    if grep -v "\"$message\"" <<<"$tree" | grep -v '"OK"' | grep -q '"[^"]'; then
+    grep -qx ' *button "OK" key .* focused' <<<"$tree" ||
+        fail "no focused OK in the tree:"$'\n'"$tree"
+    if grep -vF "\"$message\"" <<<"$tree" | grep -vF '"OK"' | grep -q '"[^"]'; then
         fail "the box tells a reader more than its message and OK:"$'\n'"$tree"
     fi
     new_step "Return: the box closes"
     keys Return
-    wait_for "the focus back on \"$caption\"" focused_on edit "$caption" Kelmora
+    expect_line "focus: edit \"$caption\" in window \"Kelmora\""
     show_step
 }
 
