@@ -43,7 +43,7 @@ private:
         const QLabel* icon = static_cast<MessageBox*>(widget())->icon();
         for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
             QAccessibleInterface* child = QAccessibleWidget::child(i);
-            if (child && (!icon || child->object() != icon))
+            if (child && child->object() != icon)
                 children << child;
         }
         return children;
