@@ -16,7 +16,7 @@
 // "notifications: not delivered (HRESULT)" before it, should UI Automation not take a
 // notification handler.
 
-#include "uia_client.h"
+#include "tests/windows/uia_client.h"
 
 #include <atomic>
 #include <cstdio>
