@@ -90,7 +90,9 @@ read_tree() {
     tree=$(tail -n "+$from" "$transcript" | sed -n 's/^tree: //p')
 }
 tree_ended() { tail -n "+$1" "$transcript" | grep -qx 'end tree'; }
-tree_lines_of_main() { read_tree Kelmora && [[ $tree == *"menu bar"* ]]; }
+# A window whose element comes before Windows shows it is read again.
+tree_shown() { read_tree "$1" && [[ $tree != "no window titled"* ]]; }
+tree_lines_of_main() { tree_shown Kelmora && [[ $tree == *"menu bar"* ]]; }
 # tree_has LINE: the tree holds LINE, at whatever depth.
 tree_has() {
     local line
@@ -205,7 +207,7 @@ expect_box() {
     new_step "$1: the box \"$message\""
     keys "$1"
     expect_line "focus: button \"OK\" in window \"$message\""
-    read_tree kelmora
+    wait_for "the box's tree" tree_shown kelmora
     show_step
     expect_equal "the box's window" "window \"$message\"" \
         "$(head -n1 <<<"$tree" | sed 's/ focused$//')"
