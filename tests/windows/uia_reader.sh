@@ -182,6 +182,8 @@ for n in 0 1 2 3; do
     notifications_delivered ||
         echo "  (Wine's UI Automation core was asked to announce \"${captions[n]} ${values[n]}\")"
     expect_in_tree "edit \"${captions[n]}\""
+    # The keyboard focus stays where it was.
+    ! received | grep -q '^focus: ' || fail "the reveal moved the focus: $(received | grep '^focus: ')"
 done
 
 # focused_on TYPE NAME WINDOW: the last focus event was on TYPE "NAME" in WINDOW.
