@@ -87,6 +87,13 @@ KELMORA_WINDOWS_PACKAGES=(
     fonts-arphic-uming fonts-dejavu-core fontconfig xvfb x11-utils xdotool
 )
 
+# What a Windows screen reader is told (tests/windows/uia_reader.sh) is read under Debian 13's
+# Wine 10, whose UI Automation a client can use (Debian 12's Wine 8 has none), with the X server
+# and tools that drive its window: installed in the Debian 13 root on Debian 12
+# (scripts/test-debian13 --prepare), on this machine on Debian 13.
+# shellcheck disable=SC2034 # read by scripts/test-debian13 and scripts/test-windows
+KELMORA_WINDOWS_READER_PACKAGES=(wine wine64 xvfb x11-utils xdotool)
+
 # listed WORD ARRAY-NAME: WORD is an element of the array named.
 listed() {
     local -n array=$2

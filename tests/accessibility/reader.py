@@ -225,7 +225,7 @@ def check_entries_named_by_captions(frame):
     return entries
 
 
-def check_box(program, item, text, icon_name):
+def check_box(program, item, text):
     """Presses item, checks the box it opens as the reader meets it, and closes it with OK."""
     program.events.clear()
     program.press(item)
@@ -253,14 +253,13 @@ def check_box(program, item, text, icon_name):
                      lambda kind, source, detail1: source == box and (
                          kind == TOLD[2] or kind.startswith(TOLD[1]) and detail1 == 1))[:1])
     expect_equal("box's description", "", box.description)
-    icons = [icon.name for icon in descendants(box, pyatspi.ROLE_IMAGE)]
-    expect_equal("box's icon", [icon_name] if icon_name else [], icons)
+    # The error box's icon is not read, lest a name of it come before the message.
+    expect_equal("box's images", [], descendants(box, pyatspi.ROLE_IMAGE))
     buttons = descendants(box, pyatspi.ROLE_PUSH_BUTTON)
     expect_equal("box's buttons", ["OK"], [button.name for button in buttons])
     program.press(buttons[0])
     program.wait_for("box to close", lambda: len(list(program.app)) == 1)
-    print(f"ok: {item.name} opens an alert reading {message!r}"
-          + (f" with the icon {icon_name!r}" if icon_name else ""))
+    print(f"ok: {item.name} opens an alert reading {message!r}")
 
 
 def context_menu_items(program, entry):
@@ -342,11 +341,10 @@ def go_through_the_window():
         print(f"ok: in the C locale the context menu reads {ENGLISH_CONTEXT_MENU}")
 
         step = "opening the boxes through the menu items' actions"
-        check_box(program, items[HELP], None, None)
-        check_box(program, items[CALCULATE], "计算电流为：30.39（A）！", None)
+        check_box(program, items[HELP], None)
+        check_box(program, items[CALCULATE], "计算电流为：30.39（A）！")
         entries[3].queryEditableText().setTextContents("abc")
-        check_box(program, items[CALCULATE], "'abc' is not a valid floating point value.",
-                  "Error")
+        check_box(program, items[CALCULATE], "'abc' is not a valid floating point value.")
 
         step = "exiting through 退出"
         exit_with_menu(program, items[EXIT])

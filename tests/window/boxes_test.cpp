@@ -251,15 +251,14 @@ TEST(ErrorText, AddsAFullStopAfterCharactersThatSortAfterIt) {
 }
 
 // A screen reader meets each box as a modal alert titled like the box, described by its
-// message; the error box's icon is named.
+// message; it meets no icon, so the error box's is never read before the message.
 TEST(Boxes, ScreenReadersMeetAModalAlertWhoseOneLabelIsTheMessage) {
     const struct {
         MessageBox::Kind kind;
         const char* text;
-        QStringList iconNames;
     } cases[] = {
-        {MessageBox::Kind::Information, "计算电流为：30.39（A）！", {}},
-        {MessageBox::Kind::Error, "Floating point overflow.", {QStringLiteral("Error")}},
+        {MessageBox::Kind::Information, "计算电流为：30.39（A）！"},
+        {MessageBox::Kind::Error, "Floating point overflow."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -272,21 +271,25 @@ TEST(Boxes, ScreenReadersMeetAModalAlertWhoseOneLabelIsTheMessage) {
             EXPECT_EQ(alert->text(QAccessible::Name), QString::fromUtf8(c.text));
             EXPECT_EQ(alert->text(QAccessible::Description), QString());
             int labelsWithTheMessage = 0;
+            QStringList childRoles;
             for (int i = 0; i < alert->childCount(); ++i) {
                 QAccessibleInterface* child = alert->child(i);
+                ASSERT_NE(child, nullptr) << i;
+                EXPECT_EQ(alert->indexOfChild(child), i);
+                childRoles << QString::number(child->role());
                 if (child->role() == QAccessible::StaticText &&
                     child->text(QAccessible::Name) == QString::fromUtf8(c.text))
                     ++labelsWithTheMessage;
             }
             EXPECT_EQ(labelsWithTheMessage, 1);
-            EXPECT_TRUE(alert->state().modal);
-            QStringList iconNames;
-            for (QLabel* icon : iconLabels(box)) {
-                QAccessibleInterface* image = QAccessible::queryAccessibleInterface(icon);
-                EXPECT_EQ(image->role(), QAccessible::Graphic);
-                iconNames << image->text(QAccessible::Name);
+            // The message and OK, whether or not the box shows an icon.
+            EXPECT_EQ(childRoles, QStringList({QString::number(QAccessible::StaticText),
+                                               QString::number(QAccessible::Button)}));
+            if (box->icon()) {
+                EXPECT_EQ(alert->indexOfChild(QAccessible::queryAccessibleInterface(box->icon())),
+                          -1);
             }
-            EXPECT_EQ(iconNames, c.iconNames);
+            EXPECT_TRUE(alert->state().modal);
             box->accept();
         });
     }

@@ -3,6 +3,7 @@
 #include "window/dialogs/message_box.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 
 namespace kelmora {
 
@@ -26,6 +27,26 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.modal = true;
         return state;
+    }
+
+    // The error box's icon is no part of what a reader meets: the message says what failed, and
+    // the icon's only words would be a name read before it, in a language of its own.
+    int childCount() const override { return static_cast<int>(readable().size()); }
+    QAccessibleInterface* child(int index) const override { return readable().value(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return readable().indexOf(const_cast<QAccessibleInterface*>(child));
+    }
+
+private:
+    QList<QAccessibleInterface*> readable() const {
+        QList<QAccessibleInterface*> children;
+        const QLabel* icon = static_cast<MessageBox*>(widget())->icon();
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            if (child && child->object() != icon)
+                children << child;
+        }
+        return children;
     }
 };
 

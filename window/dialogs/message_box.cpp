@@ -76,13 +76,12 @@ MessageBox::MessageBox(Kind kind, const QString& text, QWidget* parent)
     auto* message = new QHBoxLayout;
     message->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
     if (kind == Kind::Error) {
-        auto* icon = new QLabel(this);
+        icon_ = new QLabel(this);
         const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        icon->setPixmap(
+        icon_->setPixmap(
             style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(size, size));
-        icon->setAlignment(Qt::AlignTop);
-        icon->setAccessibleName(QStringLiteral("Error"));
-        message->addWidget(icon);
+        icon_->setAlignment(Qt::AlignTop);
+        message->addWidget(icon_);
     }
     message->addWidget(textLabel_, 1);
 

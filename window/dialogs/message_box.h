@@ -27,6 +27,8 @@ public:
     // Shows `text` in place of the box's text.
     void setText(const QString& text);
     QPushButton* okButton() const { return okButton_; }
+    // The error box's stop icon; none in the information box.
+    QLabel* icon() const { return icon_; }
 
     // Makes the box's native window before it is shown. (winId() would make the native
     // windows of all the parent's other children as well.)
@@ -51,6 +53,7 @@ private:
     QString text_;
     MessageText* textLabel_;
     QPushButton* okButton_;
+    QLabel* icon_ = nullptr;
 };
 
 // The error box's text for a failure message: a full stop is added unless the message is empty

@@ -1,5 +1,4 @@
 #include "window/accessible/announcer.h"
-
 #include "window/accessible/childless_accessible.h"
 
 #include <QAccessible>
