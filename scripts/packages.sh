@@ -92,7 +92,7 @@ KELMORA_WINDOWS_PACKAGES=(
 # and tools that drive its window: installed in the Debian 13 root on Debian 12
 # (scripts/test-debian13 --prepare), on this machine on Debian 13.
 # shellcheck disable=SC2034 # read by scripts/test-debian13 and scripts/test-windows
-KELMORA_WINDOWS_READER_PACKAGES=(wine wine64 xvfb x11-utils xdotool)
+KELMORA_WINDOWS_READER_PACKAGES=(wine wine64 xvfb x11-utils xdotool locales)
 
 # listed WORD ARRAY-NAME: WORD is an element of the array named.
 listed() {

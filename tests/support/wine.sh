@@ -6,6 +6,8 @@
 #   wine_prefix PREFIX          exports WINEPREFIX; makes the prefix on first use, behind a lock
 #   wine_serve SECONDS|forever  a wineserver that outlasts its programs
 #   wine_chinese LOCALE-DIR     $wine_env: the environment of a user of zh_CN
+#   wine_desktop PREFIX LOCALE-DIR  all of these for programs in one virtual desktop
+#   windows_setting KEY NAME VALUE  a value of the prefix's registry
 #   env "${wine_env[@]}" "$wine" PROGRAM ARGUMENT…
 # A 64-bit prefix; Wine's .NET and HTML helpers are never offered, and no menu entry of this
 # machine's desktop is made from a Windows shortcut (winemenubuilder would write them into HOME).
@@ -84,4 +86,33 @@ private_locale() {
 wine_chinese() {
     private_locale "$1" zh_CN
     wine_env=(LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 LOCPATH="$1")
+}
+
+# windows_setting KEY NAME VALUE: sets a string value in the prefix's registry.
+windows_setting() {
+    env "${wine_env[@]}" "$wine" reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 || {
+        echo "could not set $2 under $1 in the Wine prefix" >&2
+        exit 1
+    }
+}
+
+# wine_desktop PREFIX LOCALE-DIR: the prefix, for a user of zh_CN, in which every program runs
+# in one virtual desktop of 1024×768 (with no window manager, keys reach a box reliably only
+# there) and the decimal separator is "."; and a wineserver that lasts until `wineserver -k`.
+wine_desktop() {
+    wine_chinese "$2"
+    wine_prefix "$1"
+    windows_setting 'HKCU\Software\Wine\Explorer' Desktop Default
+    windows_setting 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768
+    windows_setting 'HKCU\Control Panel\International' sDecimal .
+    # Wine's explorer reads which desktop to show as it starts: the lasting wineserver starts
+    # once the one that made the prefix has ended with its programs.
+    timeout 60 wineserver -w || {
+        echo "Wine's programs still running 60 s after the prefix was made" >&2
+        exit 1
+    }
+    wine_serve forever || {
+        echo "a wineserver runs already for $WINEPREFIX" >&2
+        exit 1
+    }
 }

@@ -20,12 +20,12 @@ set -- "$1"
 # shellcheck source=tests/support/x_session.sh
 source "$(dirname "$0")/../support/x_session.sh"
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-export WINEPREFIX=$work/wine WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+# shellcheck source=tests/support/wine.sh
+source "$(dirname "$0")/../support/wine.sh"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# wine COMMAND…: runs a Windows program in Chinese, as a user of zh_CN.
-wine() {
-    LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$wine" "$@"
+# run_windows PROGRAM ARGUMENT…: runs a Windows program as a user of zh_CN.
+run_windows() {
+    env "${wine_env[@]}" "$wine" "$@"
 }
 reader_pid=""
 # The reader is told to end; the lasting wineserver ends with the test.
@@ -35,16 +35,7 @@ trap '[ -z "$reader_pid" ] || end "$reader_pid"; wineserver -k 2>/dev/null || tr
 
 start_xvfb
 step="making the Wine prefix"
-mkdir "$WINEPREFIX"
-wineserver -p
-timeout 300 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-wine reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f >/dev/null 2>&1
-# Wine's explorer reads which desktop to show as it starts: a new wineserver starts a new one.
-wineserver -k
-wineserver -w
-wineserver -p
+wine_desktop "$work/wine" "$work/locale"
 
 # --- The reader: commands through a pipe, what it receives in a file -------------------------
 
@@ -52,7 +43,7 @@ transcript=$work/transcript.txt
 mkfifo "$work/commands"
 start_reader() {
     step="starting the reader"
-    wine "$reader" <"$work/commands" >"$transcript" 2>"$work/reader.log" &
+    run_windows "$reader" <"$work/commands" >"$transcript" 2>"$work/reader.log" &
     reader_pid=$!
     exec {commands}>"$work/commands"
 }
@@ -133,16 +124,15 @@ wine_quoted() {
     printf '%s' "$quoted"
 }
 
-keys() {
-    x xdotool key --delay 100 "$@"
-}
+# Wine's desktop passes on the keys of its X window slower than an X window takes them.
+key_delay=100
 
 start_reader
 expect_line listening
 
 new_step "kelmora.exe starts: the window, its menu bar and access keys"
 # Wine's trace of UI Automation's calls, among them the notification it cannot deliver.
-WINEDEBUG=-all,fixme+uiautomation wine "$program" >"$work/kelmora.log" 2>&1 &
+WINEDEBUG=-all,fixme+uiautomation run_windows "$program" >"$work/kelmora.log" 2>&1 &
 app_pid=$!
 wait_for "the window's tree" tree_lines_of_main
 # What the reader received once the window was there.

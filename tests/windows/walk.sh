@@ -164,20 +164,8 @@ expect_no_console() {
 
 start_xvfb
 step="making the Wine prefix"
-wine_chinese "$work/locale"
-wine_prefix "$work/wine"
-windows_setting() { # KEY NAME VALUE
-    env "${wine_env[@]}" "$wine" reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 ||
-        fail "could not set $2 under $1"
-}
-windows_setting 'HKCU\Software\Wine\Explorer' Desktop Default
-windows_setting 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768
+wine_desktop "$work/wine" "$work/locale"
 international='HKCU\Control Panel\International'
-windows_setting "$international" sDecimal .
-# Wine's explorer reads which desktop to show as it starts: the lasting wineserver starts once the
-# one that made the prefix has ended with its programs.
-timeout "$wait_limit" wineserver -w || fail "Wine's programs still running after ${wait_limit} s"
-wine_serve forever || fail "a wineserver runs already"
 
 # --- A plain start: frame, pairs, calculations, error box, exit -----------------------------
 
