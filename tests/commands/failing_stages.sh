@@ -14,7 +14,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 tree=$scratch/tree bin=$scratch/bin
 mkdir -p "$tree/scripts" "$tree/tests/fuzz" "$tree/packaging" "$bin"
-cp scripts/test scripts/timing.sh "$tree/scripts/"
+cp scripts/test scripts/timing.sh scripts/preparations.sh "$tree/scripts/"
 
 # This machine as the stages see it: Debian 12, so that the Debian 13 stage runs, with every
 # package installed. The real file's shared helpers stay; these definitions come after them.
