@@ -1,0 +1,310 @@
+#!/usr/bin/python3
+"""End-to-end walk of Kelmora's real web page in headless Chromium, by keyboard as a user
+walks it: the window at its place and size in the page, the four pairs revealed (Alt+T…Alt+W),
+values typed with Tab between the entries, currents computed (Alt+Y), each box's text read
+from the browser's clipboard after Ctrl+C, an error box; a German browser, whose comma makes
+the default texts no numbers; what a screen reader finds in the browser's accessibility tree;
+Alt+Z, after which the page says the program ended and offers to start it again.
+
+What the window shows is read from its own pixels (the canvas Qt's backing store paints): a
+revealed caption is a lime rectangle over the picture, an entry a green one.
+
+Usage: walk.py FOLDER_OR_PAGE   (a folder holding index.html, or the page's html file)
+A failing step leaves a screenshot, walk-STEP.png, beside the page.
+"""
+
+import os
+import sys
+import unicodedata
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts"))
+
+import cdp  # noqa: E402
+import web_server  # noqa: E402
+
+# The designed window (outer frame) and its field pairs, in the window's own pixels.
+WINDOW_PLACE = (253, 135)
+WINDOW_SIZE = (407, 269)
+CLIENT_SIZE = (399, 223)
+CAPTIONS = ("需用系数  Kx", "功率因数cosφ", "三相电压  Va", "额定功率  Pe")
+CAPTION_TOPS = (33, 72, 112, 152)
+CAPTION_HEIGHT = 17
+ENTRY_LEFT = 105
+LIME = (0, 255, 0)
+ENTRY_GREEN = (0, 128, 0)
+TITLE = "kelmora"
+
+# Looks through every shadow root too: Qt's windows live in one.
+DEEP = """
+const deep = (selector, root = document) => {
+    const found = [...root.querySelectorAll(selector)];
+    for (const element of root.querySelectorAll('*'))
+        if (element.shadowRoot)
+            found.push(...deep(selector, element.shadowRoot));
+    return found;
+};
+"""
+
+
+class Walk:
+    def __init__(self, page_path, lang):
+        self.folder, self.name = os.path.split(page_path)
+        self.lang = lang
+        self.server = web_server.Server(self.folder).start()
+        self.browser = cdp.Browser(lang=lang, arguments=["--accept-lang=" + lang])
+        self.page = self.browser.new_page()
+        origin = self.server.address.rstrip("/")
+        self.page.call("Browser.grantPermissions", origin=origin,
+                       permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        # A headless page never has the system's focus; without it the clipboard refuses.
+        self.page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        self.page.call("Emulation.setLocaleOverride", locale=lang)
+        self.step = "start"
+
+    def close(self):
+        self.browser.close()
+        self.server.shutdown()
+
+    def fail(self, message):
+        shot = os.path.join(self.folder, "walk-%s.png" % self.step)
+        try:
+            self.page.screenshot(shot)
+            message += " (screenshot: %s)" % shot
+        except cdp.Failure:
+            pass
+        raise cdp.Failure("%s, %s: %s" % (self.lang, self.step, message))
+
+    def js(self, expression):
+        return self.page.evaluate("(() => {%s return (%s); })()" % (DEEP, expression))
+
+    def wait_for(self, what, condition):
+        try:
+            return self.page.wait_for(what, condition)
+        except cdp.Failure as failure:
+            self.fail(str(failure))
+
+    # The page's Qt windows: the main window, and a box while one is open.
+    def windows(self):
+        return self.js("""deep('.qt-window').map(w => {
+            const r = w.getBoundingClientRect();
+            const c = deep('canvas', w)[0];
+            const cr = c ? c.getBoundingClientRect() : r;
+            return {x: r.x, y: r.y, width: r.width, height: r.height,
+                    canvas: [cr.x, cr.y, c ? c.width : 0, c ? c.height : 0],
+                    text: w.innerText || ''};
+        })""")
+
+    def window_count(self):
+        return len(self.windows())
+
+    def open(self):
+        self.step = "load"
+        self.page.navigate(self.server.address + self.name)
+        self.wait_for("the window in the page", lambda: self.window_count() == 1)
+        self.main_window = self.windows()[0]
+
+    def pixels_in_column(self, x, top, height):
+        """The colours of the main window's canvas in column X, rows TOP to TOP+HEIGHT."""
+        return [tuple(p) for p in self.js("""(() => {
+            const canvas = deep('.qt-window canvas')[0];
+            const data = canvas.getContext('2d').getImageData(%d, %d, 1, %d).data;
+            const rows = [];
+            for (let i = 0; i < data.length; i += 4)
+                rows.push([data[i], data[i + 1], data[i + 2]]);
+            return rows;
+        })()""" % (x, top, height))]
+
+    def menu_height(self):
+        """The menu bar's height: the canvas holds the menu bar above the client area."""
+        return self.main_window["canvas"][3] - CLIENT_SIZE[1]
+
+    def revealed_pairs(self):
+        """The pairs whose lime caption and green entry are on the canvas."""
+        top = self.menu_height()
+        captions = self.pixels_in_column(12, top, CLIENT_SIZE[1])
+        entries = self.pixels_in_column(ENTRY_LEFT + 3, top, CLIENT_SIZE[1])
+        shown = []
+        for pair, caption_top in enumerate(CAPTION_TOPS):
+            middle = caption_top + CAPTION_HEIGHT // 2
+            if captions[middle] == LIME and entries[middle] == ENTRY_GREEN:
+                shown.append(pair + 1)
+        return shown
+
+    def key(self, chord):
+        self.page.press(chord)
+
+    def read_box(self, expected):
+        """Waits for a box, copies it (Ctrl+C) and returns its message line, checked against
+        EXPECTED; closes it with Enter and waits until it is gone."""
+        self.wait_for("a box over the window", lambda: self.window_count() == 2)
+        self.page.evaluate("navigator.clipboard.writeText('')")
+        self.key("Control+C")
+        copied = self.wait_for("the box's text on the clipboard",
+                               lambda: self.page.evaluate("navigator.clipboard.readText()"))
+        lines = copied.split("\r\n")
+        # Hyphens, the title, hyphens, the message, hyphens, the buttons, hyphens.
+        if len(lines) < 7 or lines[0] != "-" * 27:
+            self.fail("the clipboard holds no box: %r" % copied)
+        title, message = lines[1], lines[3]
+        print("  box %-8s %s" % (title, message), flush=True)
+        if title != TITLE or message != expected:
+            self.fail("the box reads %r / %r, not %r / %r" % (title, message, TITLE, expected))
+        self.key("Enter")
+        self.wait_for("the box to close", lambda: self.window_count() == 1)
+        return message
+
+    def reveal_all(self):
+        for count, letter in enumerate("TUVW", start=1):
+            self.step = "reveal-" + letter
+            self.key("Alt+" + letter)
+            self.wait_for("pairs 1 to %d shown" % count,
+                          lambda: self.revealed_pairs() == list(range(1, count + 1)))
+
+    def type_entries(self, texts):
+        """From no entry focused: Tab into each entry in turn (Tab selects its text), types."""
+        for text in texts:
+            self.key("Tab")
+            if text is not None:
+                self.page.type_text(text)
+
+
+def check_window(walk):
+    walk.step = "window"
+    window = walk.main_window
+    place = (round(window["x"]), round(window["y"]))
+    size = (round(window["width"]), round(window["height"]))
+    print("  window at %s, %d x %d, its picture and menu bar %d x %d"
+          % (place, size[0], size[1], window["canvas"][2], window["canvas"][3]))
+    if place != WINDOW_PLACE or size != WINDOW_SIZE:
+        walk.fail("the window is at %s, %s; designed: %s, %s"
+                  % (place, size, WINDOW_PLACE, WINDOW_SIZE))
+    if window["canvas"][2] != CLIENT_SIZE[0]:
+        walk.fail("the client area is %d wide, not %d" % (window["canvas"][2], CLIENT_SIZE[0]))
+    if walk.revealed_pairs():
+        walk.fail("pairs %s are shown at start" % walk.revealed_pairs())
+
+
+def walk_chinese(page_path):
+    """A Chinese browser: defaults, the four pairs, typed values, an error box, exit."""
+    walk = Walk(page_path, "zh-CN")
+    try:
+        walk.open()
+        check_window(walk)
+        walk.step = "defaults"
+        walk.key("Alt+Y")
+        walk.read_box("计算电流为：30.39（A）！")
+        walk.reveal_all()
+        walk.step = "typed"
+        walk.type_entries(["1", "0.8"])
+        walk.key("Alt+Y")
+        walk.read_box("计算电流为：37.98（A）！")
+        walk.step = "division-by-zero"
+        # The focus came back to the second entry with the box closed.
+        walk.type_entries(["0"])
+        walk.key("Alt+Y")
+        walk.read_box("Floating point division by zero.")
+        walk.step = "exit"
+        walk.key("Alt+Z")
+        walk.wait_for("the window gone", lambda: walk.window_count() == 0)
+        said = walk.wait_for("the page to say the program ended and offer a new start",
+                             lambda: walk.js("""(() => {
+                const restart = deep('button, a').find(e => e.offsetParent !== null);
+                return restart ? [document.body.innerText, restart.innerText] : null;
+            })()"""))
+        print("  after Alt+Z the page reads %r, its button %r"
+              % (" ".join(said[0].split()), said[1]))
+    finally:
+        walk.close()
+
+
+def walk_german(page_path):
+    """A German browser: the comma, so the default 0.9 is no number; commas typed."""
+    walk = Walk(page_path, "de-DE")
+    try:
+        walk.open()
+        walk.step = "defaults"
+        walk.key("Alt+Y")
+        walk.read_box("'0.9' is not a valid floating point value.")
+        walk.reveal_all()
+        walk.step = "commas"
+        walk.type_entries(["0,9", "0,9", "658,1793"])
+        walk.key("Alt+Y")
+        walk.read_box("计算电流为：30,39（A）！")
+    finally:
+        walk.close()
+
+
+def spaces_collapsed(text):
+    # An accessible name is computed with runs of white space collapsed to one space.
+    return " ".join(unicodedata.normalize("NFC", text).split())
+
+
+def walk_reader(page_path):
+    """What a screen reader is told: the entries by their captions, each box as it opens."""
+    walk = Walk(page_path, "zh-CN")
+    try:
+        walk.page.call("Accessibility.enable")
+        walk.open()
+        walk.step = "reader-enable"
+        # Qt's WebAssembly accessibility layer waits for a click on its button, which only a
+        # screen reader's user finds.
+        button = next((node for role, name, _, node in walk.page.ax_nodes()
+                       if role == "button" and name == "Enable Screen Reader"), None)
+        if button:
+            element = walk.page.call("DOM.resolveNode",
+                                     backendNodeId=button["backendDOMNodeId"])["object"]
+            walk.page.call("Runtime.callFunctionOn", objectId=element["objectId"],
+                           functionDeclaration="function() { this.click(); }")
+        wanted = [spaces_collapsed(caption) for caption in CAPTIONS]
+
+        def named_entries():
+            names = {spaces_collapsed(name): value for role, name, value, _ in
+                     walk.page.ax_nodes() if role == "textbox"}
+            return {name: names[name] for name in wanted if name in names}
+
+        walk.wait_for("the reader's tree", lambda: walk.page.ax_nodes())
+        if named_entries():
+            walk.fail("hidden entries reach the reader: %s" % named_entries())
+        walk.reveal_all()
+        walk.step = "reader-entries"
+        entries = walk.wait_for("the four entries named by their captions",
+                                lambda: len(named_entries()) == 4 and named_entries())
+        for name in wanted:
+            print("  entry %-14s %r" % (name, entries[name]))
+        walk.step = "reader-box"
+        for keys, text in (("Alt+Y", "计算电流为：30.39（A）！"),
+                           ("Alt+X", None)):
+            walk.key(keys)
+            walk.wait_for("a box", lambda: walk.window_count() == 2)
+
+            def spoken():
+                return [name for role, name, value, _ in walk.page.ax_nodes()
+                        if (text or "年") in name]
+            told = walk.wait_for("the box's text in the reader's tree", spoken)
+            print("  reader is told %r" % told[0])
+            walk.key("Enter")
+            walk.wait_for("the box to close", lambda: walk.window_count() == 1)
+    finally:
+        walk.close()
+
+
+def main(arguments):
+    if len(arguments) != 1:
+        sys.exit(__doc__.strip().splitlines()[-2])
+    page_path = os.path.abspath(arguments[0])
+    if os.path.isdir(page_path):
+        page_path = os.path.join(page_path, "index.html")
+    failed = False
+    for walk in (walk_chinese, walk_german, walk_reader):
+        print("%s:" % walk.__doc__.splitlines()[0], flush=True)
+        try:
+            walk(page_path)
+        except cdp.Failure as failure:
+            print("FAIL %s" % failure, flush=True)
+            failed = True
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
