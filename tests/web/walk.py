@@ -30,7 +30,8 @@ CLIENT_SIZE = (399, 223)
 CAPTIONS = ("需用系数  Kx", "功率因数cosφ", "三相电压  Va", "额定功率  Pe")
 CAPTION_TOPS = (33, 72, 112, 152)
 CAPTION_HEIGHT = 17
-ENTRY_LEFT = 105
+CAPTION_LEFT, CAPTION_WIDTH = 10, 85
+ENTRY_LEFT, ENTRY_WIDTH = 105, 75
 LIME = (0, 255, 0)
 ENTRY_GREEN = (0, 128, 0)
 TITLE = "kelmora"
@@ -61,6 +62,7 @@ class Walk:
         self.page.call("Emulation.setFocusEmulationEnabled", enabled=True)
         self.page.call("Emulation.setLocaleOverride", locale=lang)
         self.step = "start"
+        self.menu_height = None
 
     def close(self):
         self.browser.close()
@@ -88,9 +90,10 @@ class Walk:
     def windows(self):
         return self.js("""deep('.qt-window').map(w => {
             const r = w.getBoundingClientRect();
+            const screen = (w.parentElement || w.getRootNode().host).getBoundingClientRect();
             const c = deep('canvas', w)[0];
             const cr = c ? c.getBoundingClientRect() : r;
-            return {x: r.x, y: r.y, width: r.width, height: r.height,
+            return {x: r.x - screen.x, y: r.y - screen.y, width: r.width, height: r.height,
                     canvas: [cr.x, cr.y, c ? c.width : 0, c ? c.height : 0],
                     text: w.innerText || ''};
         })""")
@@ -104,31 +107,57 @@ class Walk:
         self.wait_for("the window in the page", lambda: self.window_count() == 1)
         self.main_window = self.windows()[0]
 
-    def pixels_in_column(self, x, top, height):
-        """The colours of the main window's canvas in column X, rows TOP to TOP+HEIGHT."""
-        return [tuple(p) for p in self.js("""(() => {
+    def coloured_rows(self, left, width, colour):
+        """The rows of the main window's canvas, as runs (first row, row count), in which at
+        least a quarter of the pixels from LEFT to LEFT+WIDTH are COLOUR: black text inside
+        a caption leaves the rest of its row lime."""
+        counts = self.js("""(() => {
             const canvas = deep('.qt-window canvas')[0];
-            const data = canvas.getContext('2d').getImageData(%d, %d, 1, %d).data;
-            const rows = [];
-            for (let i = 0; i < data.length; i += 4)
-                rows.push([data[i], data[i + 1], data[i + 2]]);
-            return rows;
-        })()""" % (x, top, height))]
-
-    def menu_height(self):
-        """The menu bar's height: the canvas holds the menu bar above the client area."""
-        return self.main_window["canvas"][3] - CLIENT_SIZE[1]
+            const data = canvas.getContext('2d').getImageData(%d, 0, %d, canvas.height).data;
+            const counts = [];
+            for (let row = 0; row < canvas.height; ++row) {
+                let count = 0;
+                for (let i = row * %d * 4; i < (row + 1) * %d * 4; i += 4)
+                    count += data[i] === %d && data[i + 1] === %d && data[i + 2] === %d;
+                counts.push(count);
+            }
+            return counts;
+        })()""" % ((left, width, width, width) + colour))
+        runs = []
+        for row, count in enumerate(counts):
+            if count * 4 < width:
+                continue
+            if runs and runs[-1][0] + runs[-1][1] == row:
+                runs[-1][1] += 1
+            else:
+                runs.append([row, 1])
+        return [tuple(run) for run in runs]
 
     def revealed_pairs(self):
-        """The pairs whose lime caption and green entry are on the canvas."""
-        top = self.menu_height()
-        captions = self.pixels_in_column(12, top, CLIENT_SIZE[1])
-        entries = self.pixels_in_column(ENTRY_LEFT + 3, top, CLIENT_SIZE[1])
+        """The pairs whose lime caption and green entry are on the canvas, by the caption's
+        place below the menu bar; fails on a lime or green area that is no pair's."""
+        captions = self.coloured_rows(CAPTION_LEFT, CAPTION_WIDTH, LIME)
+        entries = self.coloured_rows(ENTRY_LEFT, ENTRY_WIDTH, ENTRY_GREEN)
+        if captions and self.menu_height is None:
+            # The first pair revealed is the first pair: its caption shows where the client
+            # area begins, below the menu bar, which Qt draws in the same canvas.
+            self.menu_height = captions[0][0] - CAPTION_TOPS[0]
+            picture_height = self.main_window["canvas"][3] - self.menu_height
+            if picture_height != CLIENT_SIZE[1]:
+                self.fail("the area below the menu bar is %d high, not %d"
+                          % (picture_height, CLIENT_SIZE[1]))
         shown = []
-        for pair, caption_top in enumerate(CAPTION_TOPS):
-            middle = caption_top + CAPTION_HEIGHT // 2
-            if captions[middle] == LIME and entries[middle] == ENTRY_GREEN:
-                shown.append(pair + 1)
+        for top, height in captions:
+            pair = next((pair for pair, caption_top in enumerate(CAPTION_TOPS, start=1)
+                         if abs(top - self.menu_height - caption_top) <= 1), None)
+            middle = top + height // 2
+            entry = any(first <= middle < first + count for first, count in entries)
+            if pair is None or not entry or abs(height - CAPTION_HEIGHT) > 2:
+                self.fail("a caption %d pixels high at row %d, beside %s entry, is no pair's"
+                          % (height, top - self.menu_height, "an" if entry else "no"))
+            shown.append(pair)
+        if len(entries) != len(shown):
+            self.fail("%d entries shown beside %d captions" % (len(entries), len(shown)))
         return shown
 
     def key(self, chord):
@@ -209,11 +238,16 @@ def walk_chinese(page_path):
         walk.wait_for("the window gone", lambda: walk.window_count() == 0)
         said = walk.wait_for("the page to say the program ended and offer a new start",
                              lambda: walk.js("""(() => {
-                const restart = deep('button, a').find(e => e.offsetParent !== null);
-                return restart ? [document.body.innerText, restart.innerText] : null;
+                const again = deep('button, a').find(e => e.offsetParent !== null);
+                return again ? [document.body.innerText, again.innerText] : null;
             })()"""))
         print("  after Alt+Z the page reads %r, its button %r"
               % (" ".join(said[0].split()), said[1]))
+        walk.step = "start-again"
+        walk.js("deep('button, a').find(e => e.offsetParent !== null).click()")
+        walk.wait_for("the window back", lambda: walk.window_count() == 1)
+        walk.key("Alt+Y")
+        walk.read_box("计算电流为：30.39（A）！")
     finally:
         walk.close()
 
