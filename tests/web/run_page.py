@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Runs a Qt for WebAssembly test page (the html a test target's build writes beside its .js
-and .wasm) in headless Chromium: prints the test's output as the page logs it and exits with
-the test's own status.
+"""Runs Qt for WebAssembly test pages (the html a test target's build writes beside its .js
+and .wasm) in headless Chromium: prints each test's output as the page logs it, and fails when
+a test fails.
 
 Emscripten's runtime prints the program's stdout and stderr to the console, which the
 DevTools protocol hands over (Runtime.consoleAPICalled). The exit status comes from Qt's
@@ -10,7 +10,8 @@ qtLoad so that it learns the exit too. A page that ends without telling its exit
 kept alive after main returned) is judged by the summary line Qt Test or GoogleTest prints; a
 crash, an uncaught exception or no verdict at all fails.
 
-Usage: run_page.py PAGE.html [TIMEOUT_SECONDS]
+Usage: run_page.py PAGE.html…   (each page in a new browser; $KELMORA_WEB_TEST_TIMEOUT bounds
+       one, 600 s unless set)
 """
 
 import json
@@ -47,6 +48,8 @@ window.addEventListener('load', () => {
     };
 }, true);
 """ % EXIT_MARK
+
+TIMEOUT = float(os.environ.get("KELMORA_WEB_TEST_TIMEOUT", "600"))
 
 # How long a page that printed its summary has to tell its exit.
 SUMMARY_GRACE = 20
@@ -121,13 +124,23 @@ def run(page_path, timeout):
         return 0
 
 
-def main(arguments):
-    if not 1 <= len(arguments) <= 2:
-        sys.exit(__doc__.strip().splitlines()[-1])
-    try:
-        sys.exit(run(arguments[0], float(arguments[1]) if len(arguments) > 1 else 600))
-    except cdp.Failure as failure:
-        sys.exit("run_page: %s" % failure)
+def main(pages):
+    if not pages:
+        sys.exit("usage: run_page.py PAGE.html…")
+    failed = []
+    for page in pages:
+        print("run_page: %s" % page, flush=True)
+        try:
+            status = run(page, TIMEOUT)
+        except cdp.Failure as failure:
+            print("run_page: %s" % failure)
+            status = 1
+        if status:
+            failed.append(os.path.basename(page))
+    print("run_page: %d of %d pages passed%s" % (len(pages) - len(failed), len(pages),
+                                                "; failed: " + " ".join(failed) if failed
+                                                else ""))
+    sys.exit(1 if failed else 0)
 
 
 if __name__ == "__main__":
