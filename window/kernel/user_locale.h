@@ -3,7 +3,8 @@
 namespace kelmora {
 
 // Where the user's decimal separator comes from differs by platform; the build picks one of
-// user_locale_posix.cpp and user_locale_windows.cpp.
+// user_locale_posix.cpp, user_locale_windows.cpp and user_locale_wasm.cpp (the browser's
+// language).
 
 // The first character of the user's decimal separator setting, "." when it is empty.
 char16_t userDecimalSeparator();
