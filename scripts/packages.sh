@@ -102,7 +102,8 @@ KELMORA_WEB_PACKAGES=(
 )
 
 # The web stage's browser side (tests/web/, bench/web_page.py), on this machine: Debian's
-# Chromium, run headless and driven through its DevTools protocol by Debian's Python with its WebSocket client.
+# Chromium, run headless and driven through its DevTools protocol by Debian's Python with its
+# WebSocket client.
 # shellcheck disable=SC2034 # read by the web stage, which sources this file
 KELMORA_WEB_BROWSER_PACKAGES=(chromium python3-websocket)
 
