@@ -105,6 +105,12 @@ class Server(http.server.ThreadingHTTPServer):
 
         super().__init__(("127.0.0.1", port), handler)
 
+    def handle_error(self, request, client_address):
+        # A browser that leaves the page mid-download resets the connection: not the server's
+        # fault, nor worth a traceback.
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
+
     @property
     def address(self):
         return "http://127.0.0.1:%d/" % self.server_address[1]

@@ -26,16 +26,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import cdp  # noqa: E402
 import web_server  # noqa: E402
 
-# Set before the page's scripts run; qtLoad is looked up when the page's own script calls it,
-# after the load event, by which time qtloader.js has defined it.
+# Set before the page's scripts run. qtloader.js defines qtLoad; the page's own script calls it,
+# at once or on its load event. Between two scripts the parser inserts, the observer's callback
+# runs, so qtLoad is wrapped before any later script can call it.
 EXIT_MARK = "run_page exit: "
 EXIT_HOOK = """
 const MARK = '%s';
-window.addEventListener('load', () => {
+const wrap = () => {
     const load = window.qtLoad;
-    if (typeof load !== 'function')
+    if (typeof load !== 'function' || load.toldExit)
         return;
-    window.qtLoad = config => {
+    const told = config => {
         config.qt = config.qt || {};
         const onExit = config.qt.onExit;
         config.qt.onExit = exit => {
@@ -46,7 +47,11 @@ window.addEventListener('load', () => {
         };
         return load(config);
     };
-}, true);
+    told.toldExit = true;
+    window.qtLoad = told;
+};
+new MutationObserver(wrap).observe(document, {childList: true, subtree: true});
+window.addEventListener('load', wrap, true);
 """ % EXIT_MARK
 
 TIMEOUT = float(os.environ.get("KELMORA_WEB_TEST_TIMEOUT", "600"))

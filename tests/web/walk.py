@@ -25,7 +25,7 @@ import web_server  # noqa: E402
 
 # The designed window (outer frame) and its field pairs, in the window's own pixels.
 WINDOW_PLACE = (253, 135)
-WINDOW_SIZE = (407, 269)
+WINDOW_WIDTH = 407
 CLIENT_SIZE = (399, 223)
 CAPTIONS = ("需用系数  Kx", "功率因数cosφ", "三相电压  Va", "额定功率  Pe")
 CAPTION_TOPS = (33, 72, 112, 152)
@@ -86,9 +86,10 @@ class Walk:
         except cdp.Failure as failure:
             self.fail(str(failure))
 
-    # The page's Qt windows: the main window, and a box while one is open.
+    # The page's Qt windows that are shown: the main window, and a box while one is open. The
+    # program makes its boxes ahead, hidden.
     def windows(self):
-        return self.js("""deep('.qt-window').map(w => {
+        return self.js("""deep('.qt-window').filter(w => w.offsetParent !== null).map(w => {
             const r = w.getBoundingClientRect();
             const screen = (w.parentElement || w.getRootNode().host).getBoundingClientRect();
             const c = deep('canvas', w)[0];
@@ -112,7 +113,8 @@ class Walk:
         least a quarter of the pixels from LEFT to LEFT+WIDTH are COLOUR: black text inside
         a caption leaves the rest of its row lime."""
         counts = self.js("""(() => {
-            const canvas = deep('.qt-window canvas')[0];
+            const canvas = deep('.qt-window').find(w => w.offsetParent !== null)
+                .querySelector('canvas');
             const data = canvas.getContext('2d').getImageData(%d, 0, %d, canvas.height).data;
             const counts = [];
             for (let row = 0; row < canvas.height; ++row) {
@@ -134,31 +136,45 @@ class Walk:
         return [tuple(run) for run in runs]
 
     def revealed_pairs(self):
-        """The pairs whose lime caption and green entry are on the canvas, by the caption's
-        place below the menu bar; fails on a lime or green area that is no pair's."""
+        """The pairs whose lime caption and green entry are on the canvas, known by the
+        caption's place below the menu bar, and what on the canvas is no pair's."""
         captions = self.coloured_rows(CAPTION_LEFT, CAPTION_WIDTH, LIME)
         entries = self.coloured_rows(ENTRY_LEFT, ENTRY_WIDTH, ENTRY_GREEN)
         if captions and self.menu_height is None:
             # The first pair revealed is the first pair: its caption shows where the client
             # area begins, below the menu bar, which Qt draws in the same canvas.
             self.menu_height = captions[0][0] - CAPTION_TOPS[0]
-            picture_height = self.main_window["canvas"][3] - self.menu_height
-            if picture_height != CLIENT_SIZE[1]:
-                self.fail("the area below the menu bar is %d high, not %d"
-                          % (picture_height, CLIENT_SIZE[1]))
-        shown = []
+        shown, strays = [], []
         for top, height in captions:
             pair = next((pair for pair, caption_top in enumerate(CAPTION_TOPS, start=1)
                          if abs(top - self.menu_height - caption_top) <= 1), None)
             middle = top + height // 2
             entry = any(first <= middle < first + count for first, count in entries)
             if pair is None or not entry or abs(height - CAPTION_HEIGHT) > 2:
-                self.fail("a caption %d pixels high at row %d, beside %s entry, is no pair's"
-                          % (height, top - self.menu_height, "an" if entry else "no"))
-            shown.append(pair)
-        if len(entries) != len(shown):
-            self.fail("%d entries shown beside %d captions" % (len(entries), len(shown)))
-        return shown
+                strays.append("a caption %d pixels high at row %d, beside %s entry"
+                              % (height, top - self.menu_height, "an" if entry else "no"))
+            else:
+                shown.append(pair)
+        if len(entries) != len(captions):
+            strays.append("%d entries beside %d captions" % (len(entries), len(captions)))
+        return shown, strays
+
+    def wait_for_pairs(self, pairs):
+        """Waits until the pairs PAIRS, and nothing else, are shown."""
+        seen = None
+
+        def shown():
+            nonlocal seen
+            seen = self.revealed_pairs()
+            return seen == (pairs, [])
+        try:
+            self.page.wait_for("pairs %s shown" % pairs, shown)
+        except cdp.Failure as failure:
+            self.fail("%s; shown: pairs %s%s" % (failure, seen[0],
+                                                 "".join(", " + stray for stray in seen[1])))
+        if pairs and self.main_window["canvas"][3] - self.menu_height != CLIENT_SIZE[1]:
+            self.fail("the area below the menu bar is %d high, not %d"
+                      % (self.main_window["canvas"][3] - self.menu_height, CLIENT_SIZE[1]))
 
     def key(self, chord):
         self.page.press(chord)
@@ -187,8 +203,7 @@ class Walk:
         for count, letter in enumerate("TUVW", start=1):
             self.step = "reveal-" + letter
             self.key("Alt+" + letter)
-            self.wait_for("pairs 1 to %d shown" % count,
-                          lambda: self.revealed_pairs() == list(range(1, count + 1)))
+            self.wait_for_pairs(list(range(1, count + 1)))
 
     def type_entries(self, texts):
         """From no entry focused: Tab into each entry in turn (Tab selects its text), types."""
@@ -203,15 +218,15 @@ def check_window(walk):
     window = walk.main_window
     place = (round(window["x"]), round(window["y"]))
     size = (round(window["width"]), round(window["height"]))
-    print("  window at %s, %d x %d, its picture and menu bar %d x %d"
+    print("  window at %s, %d x %d outside, its menu bar and picture %d x %d"
           % (place, size[0], size[1], window["canvas"][2], window["canvas"][3]))
-    if place != WINDOW_PLACE or size != WINDOW_SIZE:
-        walk.fail("the window is at %s, %s; designed: %s, %s"
-                  % (place, size, WINDOW_PLACE, WINDOW_SIZE))
+    # Its height follows the menu bar's rows, which follow the faces' widths.
+    if place != WINDOW_PLACE or size[0] != WINDOW_WIDTH:
+        walk.fail("the window is at %s, %d wide; designed: %s, %d wide"
+                  % (place, size[0], WINDOW_PLACE, WINDOW_WIDTH))
     if window["canvas"][2] != CLIENT_SIZE[0]:
         walk.fail("the client area is %d wide, not %d" % (window["canvas"][2], CLIENT_SIZE[0]))
-    if walk.revealed_pairs():
-        walk.fail("pairs %s are shown at start" % walk.revealed_pairs())
+    walk.wait_for_pairs([])
 
 
 def walk_chinese(page_path):
@@ -313,8 +328,9 @@ def walk_reader(page_path):
             walk.wait_for("a box", lambda: walk.window_count() == 2)
 
             def spoken():
-                return [name for role, name, value, _ in walk.page.ax_nodes()
-                        if (text or "年") in name]
+                # Qt's layer gives a box's text as a read-only text's value and its text.
+                return [name or value for role, name, value, _ in walk.page.ax_nodes()
+                        if (text or "年") in name + value]
             told = walk.wait_for("the box's text in the reader's tree", spoken)
             print("  reader is told %r" % told[0])
             walk.key("Enter")
