@@ -104,6 +104,12 @@ KELMORA_WEB_PACKAGES=(
 # shellcheck disable=SC2034 # read by scripts/test, which sources this file
 KELMORA_WEB_HOST_PACKAGES=(chromium)
 
+# The web stage's browser side (tests/web/, bench/web_page.py), on this machine: Debian's
+# Chromium, run headless and driven through its DevTools protocol by Debian's Python with its
+# WebSocket client.
+# shellcheck disable=SC2034 # read by the web stage, which sources this file
+KELMORA_WEB_BROWSER_PACKAGES=(chromium python3-websocket)
+
 # listed WORD ARRAY-NAME: WORD is an element of the array named.
 listed() {
     local -n array=$2
