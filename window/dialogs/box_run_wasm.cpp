@@ -2,31 +2,52 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
+#include <QTimer>
+#include <deque>
 #include <memory>
-#include <vector>
 
 namespace kelmora {
 
 namespace {
 
-// Holds the keys the application is sent while `box` is closed but its exec() has not returned.
+// Gives held keys back one at a time, each on a turn of the event loop of its own, to what has
+// the keyboard as it arrives: a Tab moves the focus before the next key, and a key that opens a
+// box leaves the next ones to that box. Presses sent again pass the shortcut map as they arrive
+// (QApplication::notify), so access keys work as typed. Deletes itself once all are given.
+class KeysGivenBack : public QObject {
+public:
+    explicit KeysGivenBack(std::deque<std::unique_ptr<QEvent>> events)
+        : QObject(qApp), events_(std::move(events)) {
+        QTimer::singleShot(0, this, [this] { giveNext(); });
+    }
+
+private:
+    void giveNext() {
+        if (events_.empty()) {
+            deleteLater();
+            return;
+        }
+        const std::unique_ptr<QEvent> event = std::move(events_.front());
+        events_.pop_front();
+        // Before it is sent: should it open a box, the next keys go on while that box waits.
+        QTimer::singleShot(0, this, [this] { giveNext(); });
+        if (QObject* target = QGuiApplication::focusObject())
+            QCoreApplication::sendEvent(target, event.get());
+    }
+
+    std::deque<std::unique_ptr<QEvent>> events_;
+};
+
+// Holds what is typed while `box` is closed but its exec() has not returned: key presses and
+// releases, and the text that Qt's wasm platform brings as input method events.
 class KeysAfterClosing : public QObject {
 public:
     explicit KeysAfterClosing(const QDialog& box) : box_(box) { qApp->installEventFilter(this); }
 
-    // Posts the held keys, in their order, to what has the keyboard now: posted presses pass
-    // the shortcut map again (QApplication::notify), so access keys work as typed.
     void giveBack() {
         qApp->removeEventFilter(this);
-        for (std::unique_ptr<QKeyEvent>& key : held_) {
-            QObject* target = QGuiApplication::focusObject();
-            if (!target && box_.parentWidget())
-                target = box_.parentWidget()->window();
-            if (target)
-                QCoreApplication::postEvent(target, key.release());
-        }
-        held_.clear();
+        if (!held_.empty())
+            new KeysGivenBack(std::move(held_));
     }
 
 protected:
@@ -39,13 +60,11 @@ protected:
             event->accept();
             return true;
         case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            const auto* key = static_cast<const QKeyEvent*>(event);
-            held_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
-                                                        key->text(), key->isAutoRepeat(),
-                                                        key->count()));
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            // Sent again with QCoreApplication::sendEvent, no longer spontaneous.
+            held_.emplace_back(event->clone());
             return true;
-        }
         default:
             return false;
         }
@@ -53,7 +72,7 @@ protected:
 
 private:
     const QDialog& box_;
-    std::vector<std::unique_ptr<QKeyEvent>> held_;
+    std::deque<std::unique_ptr<QEvent>> held_;
 };
 
 } // namespace
