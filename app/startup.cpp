@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
+#include "app/bundled_faces.h"
 #include "app/plugin_package.h"
+#include "app/process_end.h"
 #include "app/program_icon.h"
 #include "app/qt_translation.h"
 #include "app/show_state.h"
+#include "app/shown_window.h"
 #include "window/accessibility.h"
 #include "window/kernel/decimal_separator.h"
 #include "window/kernel/title.h"
@@ -74,18 +77,9 @@ void prepareApplication() {
     installQtTranslation(QLocale::system());
     // Process-wide settings the window relies on, made before it exists.
     substituteSongFaces();
+    addBundledFaces();
     installAccessibility();
-    // Qt's Wayland plugin can deadlock while it takes its connection down (its event thread
-    // waits for a read that the main thread prepared and never makes): the window is gone but
-    // the process stays. Seen with Qt 6.4 (Debian 12) and still with Qt 6.8 (Debian 13), in
-    // about half the smoke test's runs. The program keeps nothing to save, so on Wayland it
-    // ends with its event loop, before that teardown.
-    if (QGuiApplication::platformName() == u"wayland") {
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-            std::fflush(nullptr);
-            std::_Exit(EXIT_SUCCESS);
-        });
-    }
+    endProcessWithApplication();
 }
 
 void showMainWindow(QWidget& window) {
@@ -95,7 +89,10 @@ void showMainWindow(QWidget& window) {
     window.winId();
     QApplication::setWindowIcon(programIcon());
     window.setWindowState(requestedShowState());
-    window.show();
+    // Not show(), which would make it full-screen where the platform shows windows so by
+    // default (Qt's wasm platform: the window keeps its size and place on the page).
+    window.setVisible(true);
+    completeShowing(window);
 }
 
 } // namespace kelmora

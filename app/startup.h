@@ -11,8 +11,8 @@ void guardStartup();
 
 // Prepares the run-time environment once the application object exists and before the window
 // is made: the application title, the decimal separator, Qt's translation, the stand-ins for the
-// window's Song face and the window's interfaces for assistive tools; on Wayland, the process
-// ends as soon as the event loop does.
+// window's Song face and the window's interfaces for assistive tools; how the process ends
+// (app/process_end.h).
 void prepareApplication();
 
 // Gives the application and `window` the program icon, and shows the window: maximised or

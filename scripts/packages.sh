@@ -94,6 +94,25 @@ KELMORA_WINDOWS_PACKAGES=(
 # shellcheck disable=SC2034 # read by scripts/test-debian13 and scripts/test-windows
 KELMORA_WINDOWS_READER_PACKAGES=(wine wine64 xvfb x11-utils xdotool locales)
 
+# The web stage (scripts/web-toolchain, scripts/test-web), in the Debian 13 root only: Debian's
+# emscripten and the clang, lld, binaryen and node it runs, what building Qt for WebAssembly from
+# Debian's sources takes (the root's own Qt as the host Qt, Ninja, dpkg-source for apt-get
+# source, GoogleTest's sources), the Chinese face the page carries a part of and fonttools to
+# cut it, lconvert and Qt's own translations to know the characters Qt's texts need, and brotli
+# and zip for the release.
+# shellcheck disable=SC2034 # read by scripts/web-toolchain, which sources this file
+KELMORA_WEB_PACKAGES=(
+    emscripten binaryen lld-19 llvm-19 nodejs cmake ninja-build dpkg-dev googletest
+    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev qt6-l10n-tools
+    qt6-translations-l10n fonts-wqy-microhei python3-fonttools brotli zip
+    g++
+)
+# The web stage's browser side (tests/web/, bench/web_page.py), on this machine: Debian's
+# Chromium, run headless and driven through its DevTools protocol by Debian's Python with its
+# WebSocket client.
+# shellcheck disable=SC2034 # read by the web stage, which sources this file
+KELMORA_WEB_BROWSER_PACKAGES=(chromium python3-websocket)
+
 # listed WORD ARRAY-NAME: WORD is an element of the array named.
 listed() {
     local -n array=$2

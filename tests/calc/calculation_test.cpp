@@ -2,8 +2,8 @@
 
 #include "calc/calculation.h"
 #include "calc/failure.h"
+#include "tests/calc/raised_flags.h"
 
-#include <cfenv>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -111,10 +111,11 @@ TEST(CalculationRepeated, SameAnswerAfterAFailure) {
 // The core does its arithmetic in integers and reads no processor flag: flags that something else
 // left raised change nothing.
 TEST(CalculationFlags, FlagsRaisedElsewhereChangeNothing) {
-    std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+    if (!test::raiseFloatingPointFlags())
+        GTEST_SKIP() << "no floating-point exception flags on this processor";
     const Case good{"", u"0.9", u"0.9", u"658.1793", u"20000", {}};
     EXPECT_EQ(outcome(good), u"计算电流为：30.39（A）！");
-    std::feclearexcept(FE_ALL_EXCEPT);
+    test::clearFloatingPointFlags();
 }
 
 } // namespace

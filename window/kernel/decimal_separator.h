@@ -11,8 +11,9 @@ char16_t decimalSeparator();
 void startDecimalSeparator();
 
 // Where the settings are kept, and how the system says they changed, differ by platform: the
-// build picks one of decimal_separator_posix.cpp and decimal_separator_windows.cpp, which give
-// these two; decimal_separator.cpp gives the rest.
+// build picks one of decimal_separator_posix.cpp, decimal_separator_windows.cpp and
+// decimal_separator_wasm.cpp (the browser's language), which give these two;
+// decimal_separator.cpp gives the rest.
 
 // The first character of the user's decimal separator setting, "." when it is empty.
 char16_t userDecimalSeparator();
