@@ -52,6 +52,8 @@ case $1 in --prepare) turn arch-prepare ;; --calc) turn arch-calc ;; *) turn arc
 stand_in "$tree/scripts/test-debian13" '[ "${1-}" = --prepare ] && turn debian13-prepare || turn debian13'
 stand_in "$tree/scripts/test-windows" 'turn windows'
 stand_in "$tree/scripts/windows-toolchain" '[ "${1-}" != --prefix ] || exit 1; turn windows-prepare'
+stand_in "$tree/scripts/test-web" 'turn web'
+stand_in "$tree/scripts/web-toolchain" '[ "${1-}" != --prefix ] || exit 1; turn web-prepare'
 # The processors scripts/test finds (it asks python3) and pins its lanes to (with taskset).
 stand_in "$bin/python3" 'seq 0 $((PROCESSORS - 1))'
 stand_in "$bin/taskset" ':'
@@ -59,12 +61,12 @@ stand_in "$bin/taskset" ':'
 # The stages of each lane, in order, and what the run calls each.
 # (The fuzz stage runs two workflows, fuzz and fuzz-words.)
 display_lane=(normal sanitize portable fuzz fuzz-words faults arch-calc debian13)
-builds_lane=(habits package arch-program windows)
+builds_lane=(habits package arch-program windows web)
 declare -A called=([habits]="Habits" [normal]="Workflow normal" [sanitize]="Workflow sanitize"
     [portable]="Workflow portable" [fuzz]="Workflow fuzz" [fuzz-words]="Workflow fuzz-words"
     [faults]="Planted faults"
     [package]="Debian package" [arch-calc]="Architectures armel" [arch-program]="Architectures arm64"
-    [debian13]="Debian 13" [windows]="Windows")
+    [debian13]="Debian 13" [windows]="Windows" [web]="Web")
 
 failures=0
 fail() {
