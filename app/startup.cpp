@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/bundled_faces.h"
+#include "app/first_activation.h"
 #include "app/plugin_package.h"
 #include "app/process_end.h"
 #include "app/program_icon.h"
@@ -91,6 +92,7 @@ void showMainWindow(QWidget& window) {
     // Not show(), which would make it full-screen where the platform shows windows so by
     // default (Qt's wasm platform: the window keeps its size and place on the page).
     window.setVisible(true);
+    activateFirstWindow(window);
 }
 
 } // namespace kelmora

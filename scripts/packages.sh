@@ -100,6 +100,9 @@ KELMORA_WEB_PACKAGES=(
     qt6-translations-l10n fonts-arphic-uming fonts-wqy-microhei python3-fonttools brotli zip
     g++ git
 )
+# On this machine, the web stage's browser, which opens the page in headless mode.
+# shellcheck disable=SC2034 # read by scripts/test, which sources this file
+KELMORA_WEB_HOST_PACKAGES=(chromium)
 
 # The web stage's browser side (tests/web/, bench/web_page.py), on this machine: Debian's
 # Chromium, run headless and driven through its DevTools protocol by Debian's Python with its

@@ -101,17 +101,29 @@ double amount() {
     }
 }
 
-// An amount as "%a" writes it; a NaN, which C libraries write differently ("-nan" or "nan"), as
-// its sign and payload bits.
+// An amount in hexadecimal, as glibc's "%a" writes it, from its bits: C libraries write
+// subnormal numbers differently (musl's, emscripten's, as 0x1.…p-1026 for glibc's 0x0.…p-1022)
+// and NaNs too ("-nan" or "nan"), which are written as their sign and payload bits.
 std::string amountText(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const char* sign = std::signbit(value) ? "-" : "";
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     char text[64];
     if (std::isnan(value)) {
-        uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        std::snprintf(text, sizeof text, "%snan(0x%" PRIx64 ")", std::signbit(value) ? "-" : "",
-                      bits & ((uint64_t{1} << 52) - 1));
+        std::snprintf(text, sizeof text, "%snan(0x%" PRIx64 ")", sign, fraction);
+    } else if (std::isinf(value)) {
+        std::snprintf(text, sizeof text, "%sinf", sign);
     } else {
-        std::snprintf(text, sizeof text, "%a", value);
+        // The fraction's 13 hexadecimal digits without their trailing zeros.
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%013" PRIx64, fraction);
+        std::string kept(digits);
+        kept.erase(kept.find_last_not_of('0') + 1);
+        const int exponent = value == 0 ? 0 : biased == 0 ? -1022 : biased - 1023;
+        std::snprintf(text, sizeof text, "%s0x%d%s%sp%+d", sign, biased == 0 ? 0 : 1,
+                      kept.empty() ? "" : ".", kept.c_str(), exponent);
     }
     return text;
 }
@@ -132,11 +144,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < cases; ++i) {
         const std::u16string text = numberText();
         std::printf("read \"%s\": %s\n", kelmora::utf8(text).c_str(),
-                    outcome([&] {
-                        char hex[64];
-                        std::snprintf(hex, sizeof hex, "%a", kelmora::readNumber(text, u'.'));
-                        return std::string(hex);
-                    }).c_str());
+                    outcome([&] { return amountText(kelmora::readNumber(text, u'.')); }).c_str());
     }
     for (long i = 0; i < cases; ++i) {
         const double value = amount();

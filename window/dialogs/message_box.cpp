@@ -1,5 +1,6 @@
 #include "window/dialogs/message_box.h"
 
+#include "window/dialogs/box_stacking.h"
 #include "window/kernel/title.h"
 
 #include <QAccessible>
@@ -145,8 +146,14 @@ void MessageBox::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void MessageBox::createNativeWindow() {
+    keepHiddenBoxInactive(*this);
+    create();
+}
+
 void MessageBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    bringBoxForward(*this);
     // Centred on the screen, not on the window that opened it.
     const QRect screen = this->screen()->availableGeometry();
     QRect frame = frameGeometry();

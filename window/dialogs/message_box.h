@@ -30,7 +30,7 @@ public:
 
     // Makes the box's native window before it is shown. (winId() would make the native
     // windows of all the parent's other children as well.)
-    void createNativeWindow() { create(); }
+    void createNativeWindow();
 
     // What Ctrl+C puts on the clipboard.
     QString clipboardText() const;

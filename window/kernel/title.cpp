@@ -1,6 +1,6 @@
 #include "window/kernel/title.h"
 
-#include <QCoreApplication>
+#include "window/kernel/program_file.h"
 
 namespace kelmora {
 
@@ -15,7 +15,7 @@ QString titleOfProgram(const QString& programPath) {
 }
 
 const QString& applicationTitle() {
-    static const QString title = titleOfProgram(QCoreApplication::applicationFilePath());
+    static const QString title = titleOfProgram(programFilePath());
     return title;
 }
 
