@@ -280,7 +280,7 @@ def walk_chinese(page_path):
 
 
 def walk_german(page_path):
-    """A German browser: the comma, so the default 0.9 is no number; commas typed."""
+    """A German browser: the comma, so 0.9 is no number; commas typed; English again."""
     walk = Walk(page_path, "de-DE")
     try:
         walk.open()
@@ -292,6 +292,13 @@ def walk_german(page_path):
         walk.type_entries(["0,9", "0,9", "658,1793"])
         walk.key("Alt+Y")
         walk.read_box("计算电流为：30,39（A）！")
+        walk.step = "language-change"
+        # The user picks English: the browser's language changes, and it says so.
+        walk.page.call("Emulation.setUserAgentOverride", acceptLanguage="en-US",
+                       userAgent=walk.page.evaluate("navigator.userAgent"))
+        walk.js("window.dispatchEvent(new Event('languagechange'))")
+        walk.key("Alt+Y")
+        walk.read_box("'0,9' is not a valid floating point value.")
     finally:
         walk.close()
 
