@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
 #include "app/bundled_faces.h"
-#include "app/first_activation.h"
 #include "app/plugin_package.h"
 #include "app/process_end.h"
 #include "app/program_icon.h"
 #include "app/qt_translation.h"
 #include "app/show_state.h"
+#include "app/shown_window.h"
 #include "window/accessibility.h"
 #include "window/kernel/decimal_separator.h"
 #include "window/kernel/title.h"
@@ -92,7 +92,7 @@ void showMainWindow(QWidget& window) {
     // Not show(), which would make it full-screen where the platform shows windows so by
     // default (Qt's wasm platform: the window keeps its size and place on the page).
     window.setVisible(true);
-    activateFirstWindow(window);
+    completeShowing(window);
 }
 
 } // namespace kelmora

@@ -97,13 +97,9 @@ KELMORA_WINDOWS_PACKAGES=(
 KELMORA_WEB_PACKAGES=(
     emscripten binaryen lld-19 llvm-19 nodejs cmake ninja-build dpkg-dev googletest
     qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev qt6-l10n-tools
-    qt6-translations-l10n fonts-arphic-uming fonts-wqy-microhei python3-fonttools brotli zip
-    g++ git
+    qt6-translations-l10n fonts-wqy-microhei python3-fonttools brotli zip
+    g++
 )
-# On this machine, the web stage's browser, which opens the page in headless mode.
-# shellcheck disable=SC2034 # read by scripts/test, which sources this file
-KELMORA_WEB_HOST_PACKAGES=(chromium)
-
 # The web stage's browser side (tests/web/, bench/web_page.py), on this machine: Debian's
 # Chromium, run headless and driven through its DevTools protocol by Debian's Python with its
 # WebSocket client.

@@ -1,5 +1,6 @@
 #include "window/dialogs/ready_boxes.h"
 
+#include "window/dialogs/box_run.h"
 #include "window/dialogs/message_box.h"
 #include "window/kernel/heap_trim.h"
 
@@ -68,7 +69,8 @@ protected:
 // given its text. Once it is gone, the next one is made.
 void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
     if (!parent) {
-        MessageBox(kind, text).exec();
+        MessageBox box(kind, text);
+        runBox(box);
         return;
     }
     std::unique_ptr<MessageBox> box(readyBox(kind, parent));
@@ -76,7 +78,7 @@ void showBox(MessageBox::Kind kind, QWidget* parent, const QString& text) {
         box->setText(text);
     else
         box = std::make_unique<MessageBox>(kind, text, parent);
-    box->exec();
+    runBox(*box);
     box.reset();
     QTimer::singleShot(0, parent, [kind, parent] { makeReady(kind, parent); });
 }
