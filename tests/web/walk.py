@@ -271,7 +271,13 @@ def walk_chinese(page_path):
         print("  after Alt+Z the page reads %r, its button %r"
               % (" ".join(said[0].split()), said[1]))
         walk.step = "start-again"
-        walk.js("deep('button, a').find(e => e.offsetParent !== null).click()")
+        # The button loads the page afresh, which may end the call that clicked it.
+        mark = walk.page.mark()
+        try:
+            walk.js("deep('button, a').find(e => e.offsetParent !== null).click()")
+        except cdp.Failure:
+            pass
+        walk.page.wait_event("Page.loadEventFired", since=mark)
         walk.wait_for("the window back", lambda: walk.window_count() == 1)
         walk.key("Alt+Y")
         walk.read_box("计算电流为：30.39（A）！")
