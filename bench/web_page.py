@@ -58,6 +58,14 @@ PROBE = """
 """
 
 
+def urls_of(page, mark):
+    """The page's requests since MARK, by id, but data URLs (Qt's title bar icons), which
+    download nothing."""
+    return {p["requestId"]: p["request"]["url"]
+            for p in page.events("Network.requestWillBeSent", mark)
+            if not p["request"]["url"].startswith("data:")}
+
+
 def one_run(server):
     with cdp.Browser() as browser:
         page = browser.new_page()
@@ -69,14 +77,15 @@ def one_run(server):
                               lambda: page.evaluate("window.kelmoraTimes.paint !== undefined"
                                                     " && window.kelmoraTimes"))
         # Every request the page made by its first paint has ended.
-        started = lambda: {p["requestId"] for p in page.events("Network.requestWillBeSent",
-                                                               mark)}
+        started = lambda: set(urls_of(page, mark))
         ended = lambda: {p["requestId"]: p for p in page.events("Network.loadingFinished",
                                                                 mark)}
         failed = lambda: {p["requestId"] for p in page.events("Network.loadingFailed", mark)}
         page.wait_for("the downloads to end", lambda: started() <= set(ended()) | failed())
-        downloaded = sum(p["encodedDataLength"] for p in ended().values())
-        return times["window"], times["paint"], downloaded, len(ended())
+        urls = urls_of(page, mark)
+        files = {urls[key].rsplit("/", 1)[-1] or "/": p["encodedDataLength"]
+                 for key, p in ended().items() if key in urls}
+        return times["window"], times["paint"], files
 
 
 def describe(values):
@@ -99,7 +108,8 @@ def main(arguments):
             figures[name].append(one_run(server))
     print("Kelmora's web page, %d runs of each serving, loopback, headless Chromium" % runs)
     for name, results in figures.items():
-        windows, paints, sizes, requests = zip(*results)
+        windows, paints, files = zip(*results)
+        sizes = [sum(run.values()) for run in files]
         print("  %s:" % name)
         print("    window in the page  %s ms after navigation" % describe(windows))
         print("    first paint         %s ms (aim: at most %d ms)"
@@ -107,7 +117,9 @@ def main(arguments):
         aim = "  (aim with brotli: at most %.1f MB)" % (BROTLI_BYTES_AIM / 1e6) \
             if name == "compressed" else ""
         print("    downloaded          %.2f MB in %d requests%s"
-              % (statistics.median(sizes) / 1e6, statistics.median(requests), aim))
+              % (statistics.median(sizes) / 1e6, len(files[-1]), aim))
+        for name, size in sorted(files[-1].items(), key=lambda item: -item[1]):
+            print("      %-20s %10d bytes" % (name, size))
 
 
 if __name__ == "__main__":

@@ -1,14 +1,14 @@
-// One application object for all widget tests, on Qt's offscreen platform unless told otherwise.
+// One application object for all widget tests, on the platform test_platform.h chooses.
 
 #include "app/startup.h"
 #include "tests/support/modal_guard.h"
+#include "tests/support/test_platform.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kelmora::test::chooseTestPlatform();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     kelmora::prepareApplication();

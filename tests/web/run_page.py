@@ -10,8 +10,8 @@ qtLoad so that it learns the exit too. A page that ends without telling its exit
 kept alive after main returned) is judged by the summary line Qt Test or GoogleTest prints; a
 crash, an uncaught exception or no verdict at all fails.
 
-Usage: run_page.py PAGE.html…   (each page in a new browser; $KELMORA_WEB_TEST_TIMEOUT bounds
-       one, 600 s unless set)
+Usage: run_page.py [--argument ARG]… PAGE.html…   (each page in a new browser, the ARGs given to
+       its main(); $KELMORA_WEB_TEST_TIMEOUT bounds one, 600 s unless set)
 """
 
 import json
@@ -32,11 +32,17 @@ import web_server  # noqa: E402
 EXIT_MARK = "run_page exit: "
 EXIT_HOOK = """
 const MARK = '%s';
+const PROGRAM = location.pathname.split('/').pop().replace(/[.]html$/, '');
+const ARGUMENTS = %s;
 const wrap = () => {
     const load = window.qtLoad;
     if (typeof load !== 'function' || load.toldExit)
         return;
     const told = config => {
+        // The program's name, which emscripten's runtime otherwise calls "./this.program",
+        // as Kelmora's own page gives it: the title of the boxes comes from it.
+        config.thisProgram = config.thisProgram || PROGRAM;
+        config.arguments = config.arguments || ARGUMENTS;
         config.qt = config.qt || {};
         const onExit = config.qt.onExit;
         config.qt.onExit = exit => {
@@ -52,7 +58,7 @@ const wrap = () => {
 };
 new MutationObserver(wrap).observe(document, {childList: true, subtree: true});
 window.addEventListener('load', wrap, true);
-""" % EXIT_MARK
+"""
 
 TIMEOUT = float(os.environ.get("KELMORA_WEB_TEST_TIMEOUT", "600"))
 
@@ -61,7 +67,9 @@ SUMMARY_GRACE = 20
 
 QT_TEST_TOTALS = re.compile(r"^Totals: (\d+) passed, (\d+) failed, (\d+) skipped")
 GTEST_PASSED = re.compile(r"^\[  PASSED  \] \d+ tests?")
-GTEST_FAILED = re.compile(r"^\[  FAILED  \] \d+ tests?, listed below")
+# A failed test's own line, before any summary: a test that ends the program on the way leaves
+# no summary.
+FAILED = re.compile(r"^(\[  FAILED  \] |FAIL!  : )")
 
 
 def verdict_of(lines):
@@ -71,21 +79,27 @@ def verdict_of(lines):
         totals = QT_TEST_TOTALS.match(line)
         if totals:
             verdict = int(totals.group(2)) == 0 and verdict is not False
-        elif GTEST_FAILED.match(line):
+        elif FAILED.match(line):
             verdict = False
         elif GTEST_PASSED.match(line) and verdict is None:
             verdict = True
     return verdict
 
 
-def run(page_path, timeout):
+def run(page_path, arguments, timeout):
     folder, name = os.path.split(os.path.abspath(page_path))
     server = web_server.Server(folder).start()
     printed = 0
     summary_at = None
     with cdp.Browser() as browser:
         page = browser.new_page()
-        page.call("Page.addScriptToEvaluateOnNewDocument", source=EXIT_HOOK)
+        page.call("Page.addScriptToEvaluateOnNewDocument",
+                  source=EXIT_HOOK % (EXIT_MARK, json.dumps(arguments)))
+        # The boxes' tests copy to the clipboard, which a headless page may use only when
+        # allowed and focused.
+        page.call("Browser.grantPermissions", origin=server.address.rstrip("/"),
+                  permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        page.call("Emulation.setFocusEmulationEnabled", enabled=True)
         page.navigate(server.address + name)
 
         def ended():
@@ -124,19 +138,28 @@ def run(page_path, timeout):
                       details.get("exception", {}).get("description") or details.get("text"))
             return 1
         print("run_page: exit %s" % json.dumps(outcome, ensure_ascii=False))
-        if outcome["crashed"] or outcome["code"] != 0 or verdict is False:
+        if verdict is None:
+            print("run_page: the test ended before its summary")
+        if outcome["crashed"] or outcome["code"] != 0 or not verdict:
             return 1
         return 0
 
 
-def main(pages):
+def main(arguments):
+    pages, page_arguments = [], []
+    while arguments:
+        argument = arguments.pop(0)
+        if argument == "--argument" and arguments:
+            page_arguments.append(arguments.pop(0))
+        else:
+            pages.append(argument)
     if not pages:
-        sys.exit("usage: run_page.py PAGE.html…")
+        sys.exit("usage: run_page.py [--argument ARG]… PAGE.html…")
     failed = []
     for page in pages:
         print("run_page: %s" % page, flush=True)
         try:
-            status = run(page, TIMEOUT)
+            status = run(page, page_arguments, TIMEOUT)
         except cdp.Failure as failure:
             print("run_page: %s" % failure)
             status = 1

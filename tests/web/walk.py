@@ -36,6 +36,9 @@ LIME = (0, 255, 0)
 ENTRY_GREEN = (0, 128, 0)
 TITLE = "kelmora"
 
+# The faults noted on the way (Walk.fault).
+FAULTS = []
+
 # Looks through every shadow root too: Qt's windows live in one.
 DEEP = """
 const deep = (selector, root = document) => {
@@ -68,14 +71,23 @@ class Walk:
         self.browser.close()
         self.server.shutdown()
 
-    def fail(self, message):
+    def described(self, message):
         shot = os.path.join(self.folder, "walk-%s.png" % self.step)
         try:
             self.page.screenshot(shot)
             message += " (screenshot: %s)" % shot
         except cdp.Failure:
             pass
-        raise cdp.Failure("%s, %s: %s" % (self.lang, self.step, message))
+        return "%s, %s: %s" % (self.lang, self.step, message)
+
+    def fail(self, message):
+        """A fault after which the walk cannot go on."""
+        raise cdp.Failure(self.described(message))
+
+    def fault(self, message):
+        """A fault the walk notes and goes on after: the walk fails at its end."""
+        FAULTS.append(self.described(message))
+        print("FAIL %s" % FAULTS[-1], flush=True)
 
     def js(self, expression):
         return self.page.evaluate("(() => {%s return (%s); })()" % (DEEP, expression))
@@ -222,10 +234,10 @@ def check_window(walk):
           % (place, size[0], size[1], window["canvas"][2], window["canvas"][3]))
     # Its height follows the menu bar's rows, which follow the faces' widths.
     if place != WINDOW_PLACE or size[0] != WINDOW_WIDTH:
-        walk.fail("the window is at %s, %d wide; designed: %s, %d wide"
+        walk.fault("the window is at %s, %d wide; designed: %s, %d wide"
                   % (place, size[0], WINDOW_PLACE, WINDOW_WIDTH))
     if window["canvas"][2] != CLIENT_SIZE[0]:
-        walk.fail("the client area is %d wide, not %d" % (window["canvas"][2], CLIENT_SIZE[0]))
+        walk.fault("the client area is %d wide, not %d" % (window["canvas"][2], CLIENT_SIZE[0]))
     walk.wait_for_pairs([])
 
 
@@ -259,7 +271,13 @@ def walk_chinese(page_path):
         print("  after Alt+Z the page reads %r, its button %r"
               % (" ".join(said[0].split()), said[1]))
         walk.step = "start-again"
-        walk.js("deep('button, a').find(e => e.offsetParent !== null).click()")
+        # The button loads the page afresh, which may end the call that clicked it.
+        mark = walk.page.mark()
+        try:
+            walk.js("deep('button, a').find(e => e.offsetParent !== null).click()")
+        except cdp.Failure:
+            pass
+        walk.page.wait_event("Page.loadEventFired", since=mark)
         walk.wait_for("the window back", lambda: walk.window_count() == 1)
         walk.key("Alt+Y")
         walk.read_box("计算电流为：30.39（A）！")
@@ -268,7 +286,7 @@ def walk_chinese(page_path):
 
 
 def walk_german(page_path):
-    """A German browser: the comma, so the default 0.9 is no number; commas typed."""
+    """A German browser: the comma, so 0.9 is no number; commas typed; English again."""
     walk = Walk(page_path, "de-DE")
     try:
         walk.open()
@@ -280,6 +298,13 @@ def walk_german(page_path):
         walk.type_entries(["0,9", "0,9", "658,1793"])
         walk.key("Alt+Y")
         walk.read_box("计算电流为：30,39（A）！")
+        walk.step = "language-change"
+        # The user picks English: the browser's language changes, and it says so.
+        walk.page.call("Emulation.setUserAgentOverride", acceptLanguage="en-US",
+                       userAgent=walk.page.evaluate("navigator.userAgent"))
+        walk.js("window.dispatchEvent(new Event('languagechange'))")
+        walk.key("Alt+Y")
+        walk.read_box("'0,9' is not a valid floating point value.")
     finally:
         walk.close()
 
@@ -317,10 +342,15 @@ def walk_reader(page_path):
             walk.fail("hidden entries reach the reader: %s" % named_entries())
         walk.reveal_all()
         walk.step = "reader-entries"
-        entries = walk.wait_for("the four entries named by their captions",
-                                lambda: len(named_entries()) == 4 and named_entries())
-        for name in wanted:
-            print("  entry %-14s %r" % (name, entries[name]))
+        try:
+            walk.page.wait_for("the four entries named by their captions",
+                               lambda: len(named_entries()) == 4)
+        except cdp.Failure as failure:
+            textboxes = [(name, value) for role, name, value, _ in walk.page.ax_nodes()
+                         if role == "textbox"]
+            walk.fault("%s; the tree's text boxes (name, value): %s" % (failure, textboxes))
+        for name, value in named_entries().items():
+            print("  entry %-14s %r" % (name, value))
         walk.step = "reader-box"
         for keys, text in (("Alt+Y", "计算电流为：30.39（A）！"),
                            ("Alt+X", None)):
@@ -353,7 +383,7 @@ def main(arguments):
         except cdp.Failure as failure:
             print("FAIL %s" % failure, flush=True)
             failed = True
-    sys.exit(1 if failed else 0)
+    sys.exit(1 if failed or FAULTS else 0)
 
 
 if __name__ == "__main__":

@@ -10,4 +10,20 @@ if [ ${#pages[@]} -eq 0 ]; then
     echo "widget_tests.sh: no test pages under $1/tests" >&2
     exit 1
 fi
-exec /usr/bin/python3 "$(dirname "$0")/run_page.py" "${pages[@]}"
+# Left out in the browser: the exit test ends the page's program, and with it the tests after
+# it; the icon test reads the icon's PNGs from the source tree, which a page cannot; the face
+# test looks for the desktop's UMing, where the page carries WenQuanYi Micro Hei of its own; the
+# picture's tests read the screen back (QScreen::grabWindow), which Qt's wasm screen does not
+# give (it returns an empty image; walk.py reads the page's canvas instead); and three menu bar
+# tests lay the bar out in UMing's widths (five items, then two, with room after the last),
+# where the page's wider WenQuanYi gives three, then four.
+left_out=(
+    Form.ExitEndsTheEventLoopWithCodeZero Form.CarriesTheProgramIconInEverySize
+    Form.SongFaceStandsInForSimSunWithPhi
+    PictureControl.StaysBelowAControlCreatedBeforeIt 'Cases/DamagedPicture.*'
+    'Sizes/StretchedPicture.*' Form.MenuBarRowsAtStartUp
+    MenuBarTest.OnlyAReleaseOverThePressedItemChoosesIt
+    MenuBarTest.HighlightGoesOutOverTheBarsEmptySpaceUnlessTheKeyboardSetIt
+)
+exec /usr/bin/python3 "$(dirname "$0")/run_page.py" --argument "--gtest_filter=-$(IFS=:; echo "${left_out[*]}")" \
+    "${pages[@]}"

@@ -4,6 +4,7 @@
 #include "calc/failure.h"
 #include "tests/support/modal_guard.h"
 #include "tests/support/qt_printing.h"
+#include "tests/support/window_wait.h"
 #include "window/dialogs/message_box.h"
 #include "window/dialogs/ready_boxes.h"
 #include "window/dispatcher.h"
@@ -337,8 +338,8 @@ TEST(Boxes, AWindowHoldsOneBoxOfEachKindReadyOnceDrawn) {
     EXPECT_TRUE(window.findChildren<MessageBox*>().isEmpty())
         << "nothing is made before the window is drawn";
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChildren<MessageBox*>().size() == 2; }));
+    ASSERT_TRUE(test::waitForWindowExposed(&window));
+    ASSERT_TRUE(test::waitUntil([&] { return window.findChildren<MessageBox*>().size() == 2; }));
     QList<MessageBox::Kind> kinds;
     for (const MessageBox* box : window.findChildren<MessageBox*>()) {
         EXPECT_FALSE(box->isVisible());

@@ -5,6 +5,7 @@
 #include "tests/support/comma_setting.h"
 #include "tests/support/modal_guard.h"
 #include "tests/support/qt_printing.h"
+#include "tests/support/window_wait.h"
 #include "window/dialogs/message_box.h"
 #include "window/kernel/decimal_separator.h"
 #include "window/tform1.h"
@@ -40,7 +41,7 @@ protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
         showMainWindow(*form);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(test::waitForWindowExposed(form.get()));
         activate();
     }
 

@@ -2,6 +2,7 @@
 // Picture control that stretches the decoded bitmap over its parent.
 
 #include "jpeg/jpeg_decoder.h"
+#include "tests/support/window_wait.h"
 #include "window/widgets/picture.h"
 
 #include <QBuffer>
@@ -84,7 +85,7 @@ private:
 // Shows `window` and returns what the screen shows of it.
 QImage shownOnScreen(QWidget& window) {
     window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(test::waitForWindowExposed(&window));
     window.repaint();
     return window.screen()
         ->grabWindow(window.winId())
