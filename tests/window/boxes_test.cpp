@@ -389,7 +389,7 @@ TEST(Boxes, NoneIsMadeReadyBeforeTheWindowIsFirstDrawn) {
     window.setUpdatesEnabled(true);
     const std::map<MessageBox::Kind, int> each{{MessageBox::Kind::Information, 1},
                                                {MessageBox::Kind::Error, 1}};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readyNativeBoxes(window) == each; }));
+    EXPECT_TRUE(test::waitUntil([&] { return readyNativeBoxes(window) == each; }));
 }
 
 // A box that opens before the window's ready boxes exist (an access key typed as the window
@@ -403,7 +403,7 @@ TEST(Boxes, ABoxOpenedBeforeTheReadyOnesLeavesOneOfEachKindReady) {
     const std::map<MessageBox::Kind, int> each{{MessageBox::Kind::Information, 1},
                                                {MessageBox::Kind::Error, 1}};
     test::handleNextModal([&](QWidget* modal) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return readyNativeBoxes(window) == each; }))
+        EXPECT_TRUE(test::waitUntil([&] { return readyNativeBoxes(window) == each; }))
             << "the boxes were not made ready while one was open";
         static_cast<MessageBox*>(modal)->accept();
     });
