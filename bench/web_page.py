@@ -30,13 +30,7 @@ BROTLI_BYTES_AIM = 5 * 1000 * 1000
 
 PROBE = """
 (() => {
-    const deep = (selector, root = document) => {
-        const found = [...root.querySelectorAll(selector)];
-        for (const element of root.querySelectorAll('*'))
-            if (element.shadowRoot)
-                found.push(...deep(selector, element.shadowRoot));
-        return found;
-    };
+""" + cdp.DEEP_QUERY + """
     const times = window.kelmoraTimes = {};
     const look = () => {
         const windows = deep('.qt-window');

@@ -21,6 +21,19 @@ import websocket
 WAIT = float(os.environ.get("KELMORA_WEB_WAIT", "60"))
 
 
+# A function `deep(selector, root)` for a page's scripts: querySelectorAll that looks through every
+# shadow root too, as Qt's windows live in one.
+DEEP_QUERY = """
+const deep = (selector, root = document) => {
+    const found = [...root.querySelectorAll(selector)];
+    for (const element of root.querySelectorAll('*'))
+        if (element.shadowRoot)
+            found.push(...deep(selector, element.shadowRoot));
+    return found;
+};
+"""
+
+
 class Failure(Exception):
     pass
 

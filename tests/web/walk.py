@@ -39,16 +39,6 @@ TITLE = "kelmora"
 # The faults noted on the way (Walk.fault).
 FAULTS = []
 
-# Looks through every shadow root too: Qt's windows live in one.
-DEEP = """
-const deep = (selector, root = document) => {
-    const found = [...root.querySelectorAll(selector)];
-    for (const element of root.querySelectorAll('*'))
-        if (element.shadowRoot)
-            found.push(...deep(selector, element.shadowRoot));
-    return found;
-};
-"""
 
 
 class Walk:
@@ -90,7 +80,8 @@ class Walk:
         print("FAIL %s" % FAULTS[-1], flush=True)
 
     def js(self, expression):
-        return self.page.evaluate("(() => {%s return (%s); })()" % (DEEP, expression))
+        return self.page.evaluate(
+            "(() => {%s return (%s); })()" % (cdp.DEEP_QUERY, expression))
 
     def wait_for(self, what, condition):
         try:

@@ -16,8 +16,12 @@ fi
 # picture's tests read the screen back (QScreen::grabWindow), which Qt's wasm screen does not
 # give (it returns an empty image; walk.py reads the page's canvas instead); and three menu bar
 # tests lay the bar out in UMing's widths (five items, then two, with room after the last),
-# where the page's wider WenQuanYi gives three, then four.
+# where the page's wider WenQuanYi gives three, then four. The test of a box opened before the
+# ready ones waits, inside that box's own exec(), for the browser to draw the window: a wait
+# that gives the browser its turn from there unwinds the stack twice over with asyncify, which
+# fails ("memory access out of bounds"); it runs on Linux and under Wine.
 left_out=(
+    Boxes.ABoxOpenedBeforeTheReadyOnesLeavesOneOfEachKindReady
     Form.ExitEndsTheEventLoopWithCodeZero Form.CarriesTheProgramIconInEverySize
     Form.SongFaceStandsInForSimSunWithPhi
     PictureControl.StaysBelowAControlCreatedBeforeIt 'Cases/DamagedPicture.*'
