@@ -87,7 +87,13 @@ std::u16string coefficientText() {
 double amount() {
     switch (below(3)) {
     case 0: {
-        const uint64_t bits = generator();
+        uint64_t bits = generator();
+        // A NaN among them made quiet: 32-bit x86 returns a double in an x87 register, which
+        // quiets a signalling NaN, and no text the program reads gives a signalling one.
+        const uint64_t exponent = uint64_t{0x7ff} << 52;
+        const uint64_t fraction = (uint64_t{1} << 52) - 1;
+        if ((bits & exponent) == exponent && (bits & fraction) != 0)
+            bits |= uint64_t{1} << 51;
         double value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
