@@ -155,15 +155,22 @@ find_installer() {
     done
     [ -n "$found_window" ]
 }
+# Three photographs half a second apart, none of the last page: steady when one is the same as
+# one before it. A page whose entry has the focus shows a caret that blinks every half second,
+# so that photographs in step with it can each differ from the one just before (seen on the
+# folder page of a loaded machine), never from the one before that.
 steady_new_page() {
-    screenshot "$checks/page.png" "$installer_window"
-    local now
-    now=$(md5sum <"$checks/page.png")
-    [ "$now" != "$last_page" ] || return 1
-    sleep 0.5
-    screenshot "$checks/page.png" "$installer_window"
-    [ "$(md5sum <"$checks/page.png")" == "$now" ] || return 1
-    last_page=$now
+    local shots=() shot i
+    for i in 1 2 3; do
+        ((i == 1)) || sleep 0.5
+        screenshot "$checks/page.png" "$installer_window"
+        shot=$(md5sum <"$checks/page.png" | cut -d" " -f1)
+        [[ " $last_page " != *" $shot "* ]] || return 1
+        shots+=("$shot")
+    done
+    [ "${shots[1]}" == "${shots[0]}" ] || [ "${shots[2]}" == "${shots[1]}" ] ||
+        [ "${shots[2]}" == "${shots[0]}" ] || return 1
+    last_page="${shots[*]}"
 }
 
 # find_box_over WINDOW NAME-PATTERN: a window whose name matches NAME-PATTERN other than WINDOW,
