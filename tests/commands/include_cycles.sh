@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 fail() {
     echo "FAIL: $1" >&2
-    sed 's/^/    /' "$scratch/output" >&2
+    cat "$scratch/output" "$scratch/errors" 2>/dev/null | sed 's/^/    /' >&2
     exit 1
 }
 
@@ -36,12 +36,13 @@ tree() {
         >"$1/widgets/menu_bar.cpp"
 }
 
-# checked FOLDER: runs the check there on every file of the tree, its output in
-# $scratch/output; returns its exit status.
+# checked FOLDER: runs the check there on every file of the tree, what it reports (its standard
+# output) in $scratch/output; returns its exit status. Its standard error stays apart: a shell's
+# warning about the caller's locale, as a Python launcher script may give, is no report.
 checked() {
     local files
     mapfile -t files < <(cd "$1" && find . -type f -printf '%P\n' | sort)
-    (cd "$1" && python3 "$check" "${files[@]}") >"$scratch/output" 2>&1
+    (cd "$1" && python3 "$check" "${files[@]}") >"$scratch/output" 2>"$scratch/errors"
 }
 
 tree "$scratch/sound"
